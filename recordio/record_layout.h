@@ -1,0 +1,62 @@
+// Record layouts in the notation the programs' menus show, "(I7,2F10.1,F10.3)": integer (Iw),
+// fixed (Fw.d), exponent (Ew.d) and text (Aw) fields, skips (nX), quoted literals ('text'),
+// slashes ending a line, and repeat counts in front of fields.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "sequential_file.h"
+
+namespace recordio {
+
+// One value handed to write_layout or write_free_format.
+struct FieldValue {
+    enum class Kind : std::uint8_t { integer, single, real, text };
+    FieldValue(std::int32_t v) : kind(Kind::integer), integer(v) {}
+    FieldValue(float v) : kind(Kind::single), single(v) {}
+    FieldValue(double v) : kind(Kind::real), real(v) {}
+    FieldValue(std::string_view v) : kind(Kind::text), text(v) {}
+    Kind kind;
+    union {
+        std::int32_t integer;
+        float single;
+        double real;
+    };
+    std::string_view text;
+};
+
+// One variable that read_layout or read_free_format stores into.
+struct FieldVariable {
+    using Kind = FieldValue::Kind;
+    FieldVariable(std::int32_t& v) : kind(Kind::integer), target(&v), size(sizeof v) {}
+    FieldVariable(float& v) : kind(Kind::single), target(&v), size(sizeof v) {}
+    FieldVariable(double& v) : kind(Kind::real), target(&v), size(sizeof v) {}
+    FieldVariable(std::span<char> text) : kind(Kind::text), target(text.data()), size(text.size()) {}
+    Kind kind;
+    void* target;
+    std::size_t size;  // characters of a text, bytes of a number
+};
+
+// A parsed layout; constant data of the program that owns it.
+class RecordLayout {
+public:
+    // Parses the notation; a malformed notation is a fault of the program and throws
+    // std::invalid_argument.
+    explicit RecordLayout(std::string_view notation);
+    // (implementation-defined members)
+};
+
+// Writes the values through the layout: one line per slash plus the closing line.
+void write_layout(SequentialFile& destination, const RecordLayout& layout,
+                  std::initializer_list<FieldValue> values = {});
+
+// Reads one line (more for slashes) through the layout into the variables. With end_branch set,
+// returns true when the input had ended before the read, leaving every variable unchanged;
+// without it the end of input ends the run with IO-09.
+bool read_layout(SequentialFile& source, const RecordLayout& layout,
+                 std::initializer_list<FieldVariable> variables, bool end_branch = false);
+
+}  // namespace recordio
