@@ -6,6 +6,7 @@
 
 #include "geodesy/coordinates.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/meridian_arc.h"
 
 namespace geodesy {
 
@@ -16,8 +17,7 @@ struct PolyconicConstants {
     double a;
     double e2;
     double one_minus_e2;
-    double k0;
-    double arc[5];  // K2/2, K4/4, K6/6, K8/8, K10/10
+    MeridianArcCoefficients arc;
 };
 
 // Worked out from a and f on every use (point-file revision).

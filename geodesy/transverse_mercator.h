@@ -9,6 +9,7 @@
 
 #include "geodesy/coordinates.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/meridian_arc.h"
 
 namespace geodesy {
 
@@ -37,8 +38,7 @@ class TransverseMercator {
     double ep2_;  // e2 / (1 - e2)
     double a_;
     double arc_scale_;  // a (1 - e2)
-    double k0_arc_;
-    double arc_[5];  // K2/2, K4/4, K6/6, K8/8, K10/10
+    MeridianArcCoefficients arc_;
     double k0_;
     double false_easting_;
 };
