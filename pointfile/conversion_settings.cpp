@@ -15,7 +15,7 @@ using recordio::RecordLayout;
 // Echoes and menus, as the console and the work file show them.
 const RecordLayout& echo_counting() {
     static const RecordLayout layout(
-        "(' ','START NO. =',I7,/,' ','END   NO. =',I7,/,"
+        "(' ','START NO. =',I7,/' ','END   NO. =',I7,/"
         "' ','SELECT =',I2,'  / 0:ALL / 1:COUNTING/')");
     return layout;
 }
@@ -27,20 +27,20 @@ const RecordLayout& echo_origins() {
 
 const RecordLayout& menu_plane_input() {
     static const RecordLayout layout(
-        "(' ','Input( 0, 1, 2 )=???   ,Format:',/,"
-        "' ',10X,'0 : I7,2F10.1,F10.3 (no.,x(east),y(north),z)',/,"
-        "' ',10X,'1 : I7,2f10.1,E10.4 (no.,x(east),y(north),z)',/,"
+        "(' ','Input( 0, 1, 2 )=???   ,Format:',/"
+        "' ',10X,'0 : I7,2F10.1,F10.3 (no.,x(east),y(north),z)',/"
+        "' ',10X,'1 : I7,2f10.1,E10.4 (no.,x(east),y(north),z)',/"
         "' ',10X,'2 : Free format(no.,x(east),y(north),z)',/)");
     return layout;
 }
 
 const RecordLayout& menu_geographic_input() {
     static const RecordLayout layout(
-        "(' ','Input( 3, 4, 5, 6 or 7 )=???   ,Format:',/,"
-        "' ',10X,'3 : i7,2f10.5,f10.3 (no.,lat.,long.,z:deg)',/,"
-        "' ',10X,'4 : i7,2f10.5,e10.4 (no.,lat.,long.,z:deg)',/,"
-        "' ',10X,'5 : Free format(no.,lat.,long.,z:deg)',/,"
-        "' ',10X,'6 : I7,F10.4,F11.4,F9.3 (no.,lat.,long.,z:deg_min)',/,"
+        "(' ','Input( 3, 4, 5, 6 or 7 )=???   ,Format:',/"
+        "' ',10X,'3 : i7,2f10.5,f10.3 (no.,lat.,long.,z:deg)',/"
+        "' ',10X,'4 : i7,2f10.5,e10.4 (no.,lat.,long.,z:deg)',/"
+        "' ',10X,'5 : Free format(no.,lat.,long.,z:deg)',/"
+        "' ',10X,'6 : I7,F10.4,F11.4,F9.3 (no.,lat.,long.,z:deg_min)',/"
         "' ',10X,'7 : Free format(no.,lat.,long.,z:deg_min)',/)");
     return layout;
 }
@@ -52,9 +52,9 @@ const RecordLayout& echo_input_code() {
 
 const RecordLayout& menu_geodetic_system() {
     static const RecordLayout layout(
-        "(' ',3X,'**** Input Data/Geodetic System =??? ***',/,"
-        "' ',6X,' 1 : WGS84',/,"
-        "' ',6X,' 2 : Tokyo',/,"
+        "(' ',3X,'**** Input Data/Geodetic System =??? ***',/"
+        "' ',6X,' 1 : WGS84',/"
+        "' ',6X,' 2 : Tokyo',/"
         "' ',3X,'****************************')");
     return layout;
 }
@@ -66,20 +66,20 @@ const RecordLayout& echo_geodetic_system() {
 
 const RecordLayout& menu_plane_output() {
     static const RecordLayout layout(
-        "(' ','Output( 0, 1, 2 )=???   ,Format:',/,"
-        "' ',10X,'0 : I7,2F10.1,F10.3 (no.,x(east),y(north),z)',/,"
-        "' ',10X,'1 : I7,2f10.1,E10.4 (no.,x(east),y(north),z)',/,"
+        "(' ','Output( 0, 1, 2 )=???   ,Format:',/"
+        "' ',10X,'0 : I7,2F10.1,F10.3 (no.,x(east),y(north),z)',/"
+        "' ',10X,'1 : I7,2f10.1,E10.4 (no.,x(east),y(north),z)',/"
         "' ',10X,'2 : Free format (no.,x(east),y(north),z)',/)");
     return layout;
 }
 
 const RecordLayout& menu_geographic_output() {
     static const RecordLayout layout(
-        "(' ','Output( 3, 4, 5, 6 or 7 )=???   ,Format:',/,"
-        "' ',10X,'3 : I7,2f10.5,f10.3 (no.,lat.,long.,z:deg)',/,"
-        "' ',10X,'4 : I7,2f10.5,e10.4 (no.,lat.,long.,z:deg)',/,"
-        "' ',10X,'5 : Free format(no.,lat.,long.,z:deg)',/,"
-        "' ',10X,'6 : I7,F10.4,F11.4,F10.3 (no.,lat.,long.,z:deg_min)',/,"
+        "(' ','Output( 3, 4, 5, 6 or 7 )=???   ,Format:',/"
+        "' ',10X,'3 : I7,2f10.5,f10.3 (no.,lat.,long.,z:deg)',/"
+        "' ',10X,'4 : I7,2f10.5,e10.4 (no.,lat.,long.,z:deg)',/"
+        "' ',10X,'5 : Free format(no.,lat.,long.,z:deg)',/"
+        "' ',10X,'6 : I7,F10.4,F11.4,F10.3 (no.,lat.,long.,z:deg_min)',/"
         "' ',10X,'7 : Free format(no.,lat.,long.,z:deg_min)',/)");
     return layout;
 }
@@ -92,10 +92,10 @@ const RecordLayout& echo_output_code() {
 // Shown when the input data are on the Tokyo datum.
 const RecordLayout& menu_offset_from_tokyo() {
     static const RecordLayout layout(
-        "(' ',3X,/,'***** Offset setup (Japan) *****',/,"
-        "' ',3X,' 0 : no offset (Tokyo)',/,"
-        "' ',3X,' 1 : Tokyo ---> WGS84',/,"
-        "' ',3X,' 2 : WGS84 ---> Tokyo (invalid)',/,"
+        "(' ',3X,/'***** Offset setup (Japan) *****',/"
+        "' ',3X,' 0 : no offset (Tokyo)',/"
+        "' ',3X,' 1 : Tokyo ---> WGS84',/"
+        "' ',3X,' 2 : WGS84 ---> Tokyo (invalid)',/"
         "' ',3X,'***********************')");
     return layout;
 }
@@ -103,10 +103,10 @@ const RecordLayout& menu_offset_from_tokyo() {
 // Shown when the input data are on WGS84.
 const RecordLayout& menu_offset_from_wgs84() {
     static const RecordLayout layout(
-        "(' ',3X,/,'***** Offset setup (Japan) *****',/,"
-        "' ',3X,' 0 : no offset (WGS84)',/,"
-        "' ',3X,' 1 : Tokyo ---> WGS84 (invalid)',/,"
-        "' ',3X,' 2 : WGS84 ---> Tokyo',/,"
+        "(' ',3X,/'***** Offset setup (Japan) *****',/"
+        "' ',3X,' 0 : no offset (WGS84)',/"
+        "' ',3X,' 1 : Tokyo ---> WGS84 (invalid)',/"
+        "' ',3X,' 2 : WGS84 ---> Tokyo',/"
         "' ',3X,'***********************')");
     return layout;
 }

@@ -21,7 +21,7 @@ const RecordLayout& progress_line() {
 
 const RecordLayout& count_lines() {
     static const RecordLayout layout(
-        "(' ',' READ   DATA NUMBER =',I8,/,' ','WRITTEN DATA NUMBER =',I8)");
+        "(' ',' READ   DATA NUMBER =',I8,/' ','WRITTEN DATA NUMBER =',I8)");
     return layout;
 }
 
