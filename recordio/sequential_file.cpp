@@ -386,8 +386,9 @@ SequentialFile& console_output() {
 SequentialFile& open_file(std::string_view name, int record_length) {
     if (record_length <= 0) throw std::invalid_argument("record length must be positive");
     const std::string path(name);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The run state first: setting it up may change errno, which the failure report reads.
     RunState& state = run_state();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const SequentialFile failed(Role::file, -1, path, 1);
         report_file_condition(failed, std::strerror(errno));
