@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "xorshift.h"
+
 namespace {
 
 using recordio::DecimalDigits;
@@ -167,13 +169,7 @@ DecimalDigits rule_on_exact(double value, const ExactDigits& exact, DigitMode mo
 }
 
 TEST(DigitRuleProperty, AgreesWithExactExpansionOnManyValues) {
-    std::uint64_t state = 0x9E3779B97F4A7C15u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    recordio_test::Xorshift next(0x9E3779B97F4A7C15u);
     std::vector<double> values;
     for (int i = 0; i < 4000; ++i) {
         double bits_value = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "xorshift.h"
+
 namespace {
 
 using recordio::NumberStatus;
@@ -14,13 +16,7 @@ using recordio::parse_real;
 // Decimal texts of up to 20 significant digits read as the standard conversion reads the same
 // number written plainly: every placement of the point, exponent letters and signs.
 TEST(ParseReal, MatchesTheNearestDoubleOfTheDecimal) {
-    std::uint64_t state = 88172645463325252u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    recordio_test::Xorshift next(88172645463325252u);
     const char* const letters[] = {"E", "e", "D", "d", "Q", "q", "", "+"};
     for (int i = 0; i < 20000; ++i) {
         const int digit_count = 1 + static_cast<int>(next() % 20);
