@@ -1,6 +1,7 @@
 # Writes the trazen and trazen_poly program cases under tests/programs/ with their expected bytes,
 # from the Python model beside this file: python3 tests/pointfile/trazen_cases/make_cases.py
 import os, sys
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from case_writer import *
 
