@@ -5,9 +5,32 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/common_dialogs.h"
+#include "platform/types.h"
 #include "viewer/metafile.h"
 
 namespace viewer {
+
+// Colours of the pens for exports and paper, by pen index 0 to 16.
+inline constexpr std::array<platform::Rgb, 17> PAPER_COLOURS = {{
+    {255, 255, 255},
+    {0, 0, 0},
+    {255, 0, 0},
+    {255, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 255, 0},
+    {0, 0, 255},
+    {63, 63, 63},
+    {127, 127, 127},
+    {127, 0, 0},
+    {127, 0, 127},
+    {0, 127, 0},
+    {0, 127, 127},
+    {127, 127, 0},
+    {0, 0, 127},
+    {31, 31, 31},
+}};
 
 struct ViewerState {
     Metafile metafile;
@@ -47,10 +70,23 @@ struct ViewerState {
     bool portrait = true;
     bool print_frame = false;
     bool print_setup_saved = false;
+    platform::PrintDialogRecord print_setup_record;
+    platform::PrintDialogRecord print_dialog_record;
     bool report_window_open = false;
+
+    std::array<platform::Pen, 17> paper_pens{};  // solid, width 1, in PAPER_COLOURS
+    platform::Pen white_pen;
 };
 
-// The record for the whole run; menu commands reach it here.
+// The record for the whole run; menu commands reach it here. Only one thread uses it at a time:
+// the main routine until the first metafile is open, the window thread after that.
 ViewerState& viewer_state();
+
+// Sets the defaults, takes the plot window's height, makes the paper pens and sets the plot
+// window's text colour to white.
+void init_viewer(ViewerState& state);
+
+// Menu routine: deletes the viewer's pens and ends the run.
+[[noreturn]] int exit_viewer(bool);
 
 }  // namespace viewer

@@ -1,0 +1,13 @@
+// The viewer's frame: the start-up hook that builds the menus, and the main routine.
+#pragma once
+
+namespace viewer {
+
+// Start-up hook: the frame rectangle and the menus (Japanese under code page 932, English
+// otherwise). Returns true.
+bool build_menus();
+
+// Main routine: defaults, frame title, white pen, exit mode, the first open; then only sleeps.
+[[noreturn]] void viewer_main();
+
+}  // namespace viewer
