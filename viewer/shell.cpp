@@ -1,7 +1,5 @@
 #include "viewer/shell.h"
 
-#include <algorithm>
-#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -40,13 +38,8 @@ constexpr MenuRoutine routine(int (*r)(bool)) {
     return r;
 }
 
-// The layer's predefined commands that this build offers.
-constexpr std::array<Command, 0> BUILT_COMMANDS{};
-
 MenuEntry command(int menu, std::string_view text, Command c) {
-    const bool built =
-        std::find(BUILT_COMMANDS.begin(), BUILT_COMMANDS.end(), c) != BUILT_COMMANDS.end();
-    return {menu, text, c, built};
+    return {menu, text, c, true};
 }
 MenuEntry title(int menu, std::string_view text) {
     return {menu, text, {}, true};
@@ -125,12 +118,12 @@ std::vector<MenuEntry> english_menus() {
         command(5, "Cascade", Command::cascade),
         command(5, "Tile", Command::tile),
         command(5, "Arrange Icons", Command::arrange_icons),
-        // "Input" and "Contents" call nothing; they are left out rather than shown dead.
-        later(5, "Input"),
+        // "Input" and "Contents" do what their Japanese counterparts do rather than nothing.
+        command(5, "Input", Command::input),
         command(5, "Clear Paste", Command::clear_paste),
         command(5, "Status Bar", Command::status_bar),
         title(6, "Help"),
-        later(6, "Contents"),
+        command(6, "Contents", Command::help_contents),
         command(6, "Using Help", Command::using_help),
         command(6, "About", Command::about),
     };

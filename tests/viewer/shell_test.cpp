@@ -26,15 +26,92 @@ class Shell : public ::testing::Test {
     const std::filesystem::path folder_before_ = std::filesystem::current_path();
 };
 
-const Lines JAPANESE_MENUS = {
-    "append_menu_item 1 enabled \"ﾌｧｲﾙ(&F)\" nothing -> 0",
-    "append_menu_item 1 enabled \"開く(&O)...\" routine -> 1",
-    "append_menu_item 1 separator \"\" nothing -> 2",
-    "append_menu_item 1 enabled \"終了(&X)\" routine -> 3",
-    "append_menu_item 3 enabled \"表示(&V)\" nothing -> 0",
-    "append_menu_item 3 enabled \"ﾒﾀﾌｧｲﾙ表示(&D)\" routine -> 1",
-    "append_menu_item 3 enabled \"ﾒﾀﾌｧｲﾙ表示設定(&Q)\" routine -> 2",
+// One appended menu item as the fake logs it: menu, text, what it calls, item number.
+struct MenuLine {
+    int menu;
+    const char* text;  // "-": a separator
+    const char* action;
+    int item;
 };
+
+Lines menu_lines(std::initializer_list<MenuLine> items) {
+    Lines lines;
+    for (const MenuLine& m : items) {
+        const bool separator = std::string_view(m.text) == "-";
+        lines.push_back(
+            "append_menu_item " + std::to_string(m.menu) +
+            (separator ? " separator \"\" " : " enabled \"" + std::string(m.text) + "\" ") +
+            m.action + " -> " + std::to_string(m.item));
+    }
+    return lines;
+}
+
+// The items whose routines this build has not yet (printing, export, colour, About) are left
+// out, and the separators around them.
+const Lines JAPANESE_MENUS = join({
+    menu_lines({
+        {1, "ﾌｧｲﾙ(&F)", "nothing", 0},
+        {1, "開く(&O)...", "routine", 1},
+        {1, "-", "nothing", 2},
+        {1, "終了(&X)", "routine", 3},
+        {2, "編集(&E)", "nothing", 0},
+        {2, "ﾃｷｽﾄを選択(&T)", "command select_text", 1},
+        {2, "ｸﾞﾗﾌｨｯｸを選択(&G)", "command select_graphics", 2},
+        {2, "すべて選択(&A)", "command select_all", 3},
+        {2, "ｺﾋﾟｰ(&C)", "command copy", 4},
+        {2, "張り付け(&P)", "command paste", 5},
+        {3, "表示(&V)", "nothing", 0},
+        {3, "ﾒﾀﾌｧｲﾙ表示(&D)", "routine", 1},
+        {3, "ﾒﾀﾌｧｲﾙ表示設定(&Q)", "routine", 2},
+        {3, "ｳｨﾝﾄﾞｳｻｲｽﾞに縮小(&S)", "command size_to_fit", 3},
+        {3, "ﾌﾙｽｸﾘｰﾝ(&F)", "command full_screen", 4},
+        {4, "状態(&S)", "nothing", 0},
+        {4, "Pause", "command pause", 1},
+        {5, "ｳｨﾝﾄﾞｳ(&W)", "nothing", 0},
+        {5, "重ねて表示(&C)", "command cascade", 1},
+        {5, "並べて表示(&T)", "command tile", 2},
+        {5, "ｱｲｺﾝ再配置(&A)", "command arrange_icons", 3},
+        {5, "入力(&I)", "command input", 4},
+        {5, "張り付け消去(&L)", "command clear_paste", 5},
+        {5, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "command status_bar", 6},
+        {6, "ﾍﾙﾌﾟ(&H)", "nothing", 0},
+        {6, "目次(&C)", "command help_contents", 1},
+        {6, "ﾍﾙﾌﾟの使い方(&H)", "command using_help", 2},
+    }),
+    {"set_menu_item_kind 6 1 enabled", "set_menu_item_kind 5 5 enabled"},
+});
+
+// "Print..." comes with printing; "Input" and "Contents" call the layer's commands.
+const Lines ENGLISH_MENUS = join({
+    menu_lines({
+        {1, "File", "nothing", 0},
+        {1, "Save...", "command save", 1},
+        {1, "Exit", "command exit", 2},
+        {2, "Edit", "nothing", 0},
+        {2, "Select Text", "command select_text", 1},
+        {2, "Select Graphics", "command select_graphics", 2},
+        {2, "Select All", "command select_all", 3},
+        {2, "Copy", "command copy", 4},
+        {2, "Paste", "command paste", 5},
+        {3, "View", "nothing", 0},
+        {3, "Size to Fit", "command size_to_fit", 1},
+        {3, "Full Screen", "command full_screen", 2},
+        {4, "State", "nothing", 0},
+        {4, "Pause", "command pause", 1},
+        {5, "Window", "nothing", 0},
+        {5, "Cascade", "command cascade", 1},
+        {5, "Tile", "command tile", 2},
+        {5, "Arrange Icons", "command arrange_icons", 3},
+        {5, "Input", "command input", 4},
+        {5, "Clear Paste", "command clear_paste", 5},
+        {5, "Status Bar", "command status_bar", 6},
+        {6, "Help", "nothing", 0},
+        {6, "Contents", "command help_contents", 1},
+        {6, "Using Help", "command using_help", 2},
+        {6, "About", "command about", 3},
+    }),
+    {"set_menu_item_kind 6 1 enabled", "set_menu_item_kind 5 5 enabled"},
+});
 
 platform::MenuRoutine routine_of(int menu, int item) {
     for (const fake::MenuItem& entry : fake::menu_items()) {
@@ -57,11 +134,9 @@ TEST_F(Shell, JapaneseMenusUnderCodePage932) {
 }
 
 TEST_F(Shell, EnglishMenusOtherwise) {
-    // The English set holds only printing and the layer's own commands, which this build
-    // does not offer yet.
     setenv("LC_ALL", "en_US.UTF-8", 1);
     EXPECT_TRUE(viewer::build_menus());
-    EXPECT_EQ(fake::log(), Lines{"set_frame_rect 10 10 600 400"});
+    EXPECT_EQ(fake::log(), join({{"set_frame_rect 10 10 600 400"}, ENGLISH_MENUS}));
 }
 
 TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
