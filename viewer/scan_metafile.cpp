@@ -1,12 +1,21 @@
 #include "viewer/scan_metafile.h"
 
+#include <limits>
+
 #include "viewer/plot_record.h"
 
 namespace viewer {
 
 namespace {
+
 constexpr std::int32_t EXTENT_SENTINEL = 9999;
+
+// Counting stops at the largest count rather than overflowing (a file of some 2^31 page ends).
+void count_page(std::int32_t& page_count) {
+    if (page_count < std::numeric_limits<std::int32_t>::max()) ++page_count;
 }
+
+}  // namespace
 
 bool scan_metafile(ViewerState& state) {
     state.metafile.rewind();
@@ -21,14 +30,14 @@ bool scan_metafile(ViewerState& state) {
         const ReadOutcome outcome = read_plot_record(state.metafile, record);
         if (outcome == ReadOutcome::read_error) return false;
         if (outcome == ReadOutcome::end_of_file) {
-            if (!is_page_end(previous_code)) ++page_count;
+            if (!is_page_end(previous_code)) count_page(page_count);
             break;
         }
         if (record.code == END_OF_DATA) {
-            if (!is_page_end(previous_code)) ++page_count;
+            if (!is_page_end(previous_code)) count_page(page_count);
             break;
         }
-        if (is_page_end(record.code)) ++page_count;
+        if (is_page_end(record.code)) count_page(page_count);
         if (record.code < FIRST_IGNORED_CODE) {
             const std::int32_t x = to_display_units(record.x);
             const std::int32_t y = to_display_units(record.y);

@@ -190,7 +190,7 @@ bool build_menus() {
     return true;
 }
 
-void viewer_main() {
+void viewer_start_up() {
     ViewerState& state = viewer_state();
     init_viewer(state);
     platform::set_window_title(platform::frame_window(), FRAME_TITLE);
@@ -199,6 +199,10 @@ void viewer_main() {
     open_metafile(state);
     // Menu commands touch the viewer state from the window thread only after this.
     platform::main_routine_ready();
+}
+
+void viewer_main() {
+    viewer_start_up();
     for (;;) platform::sleep_ms(MAIN_SLEEP_MS);
 }
 

@@ -7,7 +7,10 @@ namespace viewer {
 // otherwise). Returns true.
 bool build_menus();
 
-// Main routine: defaults, frame title, white pen, exit mode, the first open; then only sleeps.
+// Defaults, frame title, white pen, exit mode and the first open; then lets the menus serve.
+void viewer_start_up();
+
+// Main routine: viewer_start_up, then only sleeps.
 [[noreturn]] void viewer_main();
 
 }  // namespace viewer
