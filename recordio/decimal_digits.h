@@ -30,4 +30,8 @@ struct DecimalDigits {
 // A single-precision value is widened exactly before it is given here.
 DecimalDigits to_decimal_digits(double value, DigitMode mode, int n);
 
+// The same digits from the value's long decimal expansion, for any value and n; slower.
+// to_decimal_digits falls back on it where its exact integer path cannot serve.
+DecimalDigits expanded_decimal_digits(double value, DigitMode mode, int n);
+
 }  // namespace recordio

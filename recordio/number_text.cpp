@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include "recordio/integer_digits.h"
+#include "recordio/plain_decimal.h"
+
 namespace recordio {
 
 namespace {
@@ -49,7 +52,10 @@ bool is_zero(const DecimalDigits& r) {
 }  // namespace
 
 std::size_t integer_text(std::int32_t value, char* out) {
-    return static_cast<std::size_t>(std::to_chars(out, out + 12, value).ptr - out);
+    const bool negative = value < 0;
+    if (negative) *out++ = '-';
+    const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(value)));
+    return (negative ? 1 : 0) + static_cast<std::size_t>(write_decimal_digits(magnitude, out));
 }
 
 NumberText fixed_text(double value, int decimals) {
@@ -238,6 +244,7 @@ NumberStatus split_real(std::string_view text, bool skip_blanks, RealParts& part
 
 NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
                         double& value) {
+    if (read_plain_decimal(text, skip_blanks, implied_decimals, value)) return NumberStatus::ok;
     RealParts parts;
     const NumberStatus status = split_real(text, skip_blanks, parts);
     if (status != NumberStatus::ok) return status;
