@@ -58,20 +58,20 @@ bool special_result(double value, DecimalDigits& result) {
 
 // Digits from magnitude * 10^power rounded half up, where the rounded integer has at most 16
 // digits or is 10^16 reached by a carry. A carry through every digit leaves the single digit 1.
-DecimalDigits digits_of_scaled(const ScaledValue& scaled, int power, bool negative) {
+// Written straight into the result, which holds the default zero result before.
+void digits_of_scaled(const ScaledValue& scaled, int power, bool negative, DecimalDigits& result) {
     const auto rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
-    if (rounded == 0) return zero_result();
-    DecimalDigits result;
+    if (rounded == 0) return;
     const int length = decimal_digit_count(rounded);
     if (scaled.half_or_more && rounded == power_of_ten(length - 1)) {
         result.digits[0] = '1';
         result.count = 1;
     } else {
-        result.count = write_decimal_digits(rounded, result.digits);
+        write_decimal_digits(rounded, length, result.digits);
+        result.count = length;
     }
     result.exponent = length - power;
     result.negative = negative;
-    return result;
 }
 
 // `keep` significant digits (1 to 16): the decimal exponent is estimated from the binary one and
@@ -89,7 +89,7 @@ bool significant_by_scaling(BinaryValue binary, int keep, bool negative, Decimal
         } else if (scaled.whole < power_of_ten(keep - 1)) {
             --exponent;
         } else {
-            result = digits_of_scaled(scaled, power, negative);
+            digits_of_scaled(scaled, power, negative, result);
             return true;
         }
     }
@@ -108,7 +108,7 @@ bool digits_by_scaling(double value, DigitMode mode, int n, DecimalDigits& resul
     ScaledValue scaled;
     if (!scale_by_power_of_ten(binary, n, scaled)) return false;
     if (scaled.whole < power_of_ten(DecimalDigits::MAX_DIGITS)) {
-        result = digits_of_scaled(scaled, n, negative);
+        digits_of_scaled(scaled, n, negative, result);
         return true;
     }
     // More than 16 digits before the point of the scaled value: 16 significant ones are kept.
@@ -117,12 +117,21 @@ bool digits_by_scaling(double value, DigitMode mode, int n, DecimalDigits& resul
 
 }  // namespace
 
+bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
+    if (!std::isfinite(value)) return false;
+    ScaledValue scaled;
+    if (!scale_by_power_of_ten(binary_value(std::fabs(value)), decimals, scaled)) return false;
+    if (scaled.whole >= power_of_ten(DecimalDigits::MAX_DIGITS)) return false;
+    rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
+    return true;
+}
+
 DecimalDigits to_decimal_digits(double value, DigitMode mode, int n) {
     DecimalDigits result;
-    if (special_result(value, result)) return result;
-    if (value == 0.0) return zero_result();
-    if (digits_by_scaling(value, mode, n, result)) return result;
-    return expanded_decimal_digits(value, mode, n);
+    if (special_result(value, result) || value == 0.0) return result;
+    if (!digits_by_scaling(value, mode, n, result))
+        result = expanded_decimal_digits(value, mode, n);
+    return result;
 }
 
 DecimalDigits expanded_decimal_digits(double value, DigitMode mode, int n) {

@@ -1,8 +1,6 @@
 #include "recordio/exact_scaling.h"
 
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace recordio {
 
@@ -35,21 +33,6 @@ ScaledValue divide(Uint128 numerator, Uint128 denominator) {
 
 std::uint64_t power_of_five(int k) {
     return POWERS_OF_FIVE[static_cast<std::size_t>(k)];
-}
-
-int bit_length(Uint128 x) {
-    const auto high = static_cast<std::uint64_t>(x >> 64);
-    if (high != 0) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
-}
-
-BinaryValue binary_value(double magnitude) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0) return {fraction, -1074};  // subnormal
-    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
 }
 
 bool scale_by_power_of_ten(BinaryValue value, int power, ScaledValue& scaled) {

@@ -2,7 +2,9 @@
 // rounded down, and whether the part rounded away is one half or more.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace recordio {
 
@@ -14,7 +16,14 @@ struct BinaryValue {
     int exponent;
 };
 
-BinaryValue binary_value(double magnitude);
+inline BinaryValue binary_value(double magnitude) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) return {fraction, -1074};  // subnormal
+    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
 
 // floor(value * 10^power) and whether the exact remainder is at least one half.
 struct ScaledValue {
@@ -31,6 +40,10 @@ inline constexpr int MAX_POWER_OF_FIVE = 27;
 std::uint64_t power_of_five(int k);
 
 // Bits needed to write the number; 0 for 0.
-int bit_length(Uint128 x);
+inline int bit_length(Uint128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    if (high != 0) return 128 - std::countl_zero(high);
+    return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
 
 }  // namespace recordio

@@ -1,5 +1,6 @@
 #include "recordio/plain_decimal.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -30,20 +31,31 @@ constexpr std::array<double, MAX_EXACT_POWER + 1> EXACT_POWERS = [] {
 // The text as sign, digit integer and power of ten.
 struct PlainParts {
     bool negative = false;
-    Uint128 digits = 0;
-    int significant = 0;  // digits counted from the first one that is not 0
+    std::uint64_t leading = 0;  // the first 19 significant digits: always within 64 bits
+    int twentieth = 0;          // the 20th significant digit, when there is one
+    int significant = 0;        // digits counted from the first one that is not 0
     int power = 0;
     bool any_digit = false;
     bool has_point = false;
+
+    Uint128 digits() const {
+        if (significant < SIGNIFICANT_DIGITS_READ) return leading;
+        return Uint128{leading} * 10 + static_cast<unsigned>(twentieth);
+    }
 };
 
 void take_digit(char c, PlainParts& parts) {
     parts.any_digit = true;
-    const bool leading_zero = parts.significant == 0 && c == '0';
-    if (leading_zero || parts.significant < SIGNIFICANT_DIGITS_READ) {
-        if (!leading_zero) {
-            ++parts.significant;
-            parts.digits = parts.digits * 10 + static_cast<unsigned>(c - '0');
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (parts.significant == 0 && digit == 0) {
+        if (parts.has_point) --parts.power;  // a leading zero behind the point
+        return;
+    }
+    if (parts.significant < SIGNIFICANT_DIGITS_READ) {
+        if (++parts.significant < SIGNIFICANT_DIGITS_READ) {
+            parts.leading = parts.leading * 10 + digit;
+        } else {
+            parts.twentieth = static_cast<int>(digit);
         }
         if (parts.has_point) --parts.power;
     } else if (!parts.has_point) {
@@ -112,7 +124,7 @@ bool scaled_to_double(Uint128 digits, int power, double& magnitude) {
 
 bool to_magnitude(Uint128 digits, int power, double& magnitude) {
     if (digits < EXACT_LIMIT && power <= MAX_EXACT_POWER && power >= -MAX_EXACT_POWER) {
-        const auto exact = static_cast<double>(digits);
+        const auto exact = static_cast<double>(static_cast<std::uint64_t>(digits));
         magnitude = power >= 0 ? exact * EXACT_POWERS[static_cast<std::size_t>(power)]
                                : exact / EXACT_POWERS[static_cast<std::size_t>(-power)];
         return true;
@@ -121,13 +133,51 @@ bool to_magnitude(Uint128 digits, int power, double& magnitude) {
     return scaled_to_double(digits, power, magnitude);
 }
 
+// The common shape in one pass without per-character bookkeeping: blanks, a sign, digits, a
+// point and digits, blanks, with at most 19 digits in all (leading zeros included). False for
+// anything else.
+bool split_compact(std::string_view text, bool skip_blanks, PlainParts& parts) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto skip = [&] {
+        if (skip_blanks) {
+            while (at < end && *at == ' ') ++at;
+        }
+    };
+    const auto digits = [&] {
+        const char* const from = at;
+        while (at < end && *at >= '0' && *at <= '9') {
+            // Wraps around harmlessly past 19 digits: such texts are refused below.
+            parts.leading = parts.leading * 10 + static_cast<unsigned>(*at - '0');
+            ++at;
+        }
+        return static_cast<long>(at - from);
+    };
+    skip();
+    if (at < end && (*at == '+' || *at == '-')) parts.negative = *at++ == '-';
+    long count = digits();
+    if (at < end && *at == '.') {
+        ++at;
+        parts.has_point = true;
+        const long decimals = digits();
+        count += decimals;
+        parts.power = -static_cast<int>(std::min<long>(decimals, MAX_POSITIONS + 1));
+    }
+    skip();
+    return at == end && count > 0 && count < SIGNIFICANT_DIGITS_READ;
+}
+
 }  // namespace
 
 bool read_plain_decimal(std::string_view text, bool skip_blanks, int implied_decimals,
                         double& value) {
     PlainParts parts;
-    if (!split_plain(text, skip_blanks, parts)) return false;
-    if (parts.digits == 0) {
+    if (!split_compact(text, skip_blanks, parts)) {
+        parts = PlainParts{};
+        if (!split_plain(text, skip_blanks, parts)) return false;
+    }
+    const Uint128 digits = parts.digits();
+    if (digits == 0) {
         value = parts.negative ? -0.0 : 0.0;
         return true;
     }
@@ -136,7 +186,7 @@ bool read_plain_decimal(std::string_view text, bool skip_blanks, int implied_dec
         parts.power -= implied_decimals;
     }
     double magnitude = 0.0;
-    if (!to_magnitude(parts.digits, parts.power, magnitude)) return false;
+    if (!to_magnitude(digits, parts.power, magnitude)) return false;
     value = parts.negative ? -magnitude : magnitude;
     return true;
 }

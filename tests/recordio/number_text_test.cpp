@@ -71,8 +71,9 @@ TEST(ParseReal, ImpliedDecimalsWithoutAPoint) {
 namespace {
 
 // The nearest double of a plain decimal text cut to its first 20 significant digits, by the
-// standard conversion.
-double nearest_of_first_20(const std::string& text) {
+// standard conversion; blanks are passed over, and without a point the last `implied` digits
+// are decimals.
+double nearest_of_first_20(const std::string& text, int implied = 0) {
     std::string digits;
     long exponent = 0;  // value = 0.digits * 10^exponent
     bool point = false;
@@ -89,6 +90,7 @@ double nearest_of_first_20(const std::string& text) {
         if (digits.size() < 20) digits += c;
     }
     if (digits.empty()) return negative ? -0.0 : 0.0;
+    if (!point) exponent -= implied;
     const std::string plain = (negative ? "-0." : "0.") + digits + "e" + std::to_string(exponent);
     double value = 0;
     std::from_chars(plain.data(), plain.data() + plain.size(), value);
@@ -181,6 +183,24 @@ TEST(ParseRealPlain, SingleRoundsTheNearestDouble) {
         float single = 0;
         ASSERT_EQ(recordio::narrow_to_single(value, single), NumberStatus::ok) << c.text;
         EXPECT_EQ(single, c.expected) << c.text;
+    }
+}
+
+// Fields as the record layouts read them: blanks before, after and inside, implied decimals when
+// there is no point.
+TEST(ParseRealPlain, BlankPaddedFieldsWithImpliedDecimals) {
+    recordio_test::Xorshift next(0x7A646E4D9B1C2F3Eu);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = random_digits(next, 1 + static_cast<int>(next() % 22));
+        const auto point = static_cast<std::size_t>(next() % (digits.size() + 1));
+        std::string text = next() % 3 == 0 ? "-" : "";
+        text += next() % 4 == 0 ? digits : digits.substr(0, point) + "." + digits.substr(point);
+        text = std::string(next() % 6, ' ') + text + std::string(next() % 3, ' ');
+        if (next() % 8 == 0) text.insert(next() % text.size(), " ");
+        const int implied = static_cast<int>(next() % 12);
+        double got = 1;
+        ASSERT_EQ(parse_real(text, true, implied, got), NumberStatus::ok) << text;
+        ASSERT_EQ(got, nearest_of_first_20(text, implied)) << '"' << text << "\" " << implied;
     }
 }
 
