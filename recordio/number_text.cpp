@@ -50,13 +50,25 @@ bool is_zero(const DecimalDigits& r) {
     return r.count == 1 && r.digits[0] == '0';
 }
 
+std::uint64_t magnitude_of(std::int32_t value) {
+    return static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(value)));
+}
+
+void fill_blanks(char* from, char* to) {
+    while (from < to) *from++ = ' ';
+}
+
+void fill_asterisks(std::span<char> field) {
+    for (char& c : field) c = '*';
+}
+
 }  // namespace
 
 std::size_t integer_text(std::int32_t value, char* out) {
     const bool negative = value < 0;
     if (negative) *out++ = '-';
-    const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(value)));
-    return (negative ? 1 : 0) + static_cast<std::size_t>(write_decimal_digits(magnitude, out));
+    return (negative ? 1 : 0) +
+           static_cast<std::size_t>(write_decimal_digits(magnitude_of(value), out));
 }
 
 NumberText fixed_text(double value, int decimals) {
@@ -117,25 +129,13 @@ NumberText exponent_text(double value, int digits) {
 
 void place_in_field(std::string_view text, std::span<char> field) {
     if (text.size() > field.size()) {
-        std::fill(field.begin(), field.end(), '*');
+        fill_asterisks(field);
         return;
     }
-    const std::size_t lead = field.size() - text.size();
-    std::fill_n(field.begin(), lead, ' ');
-    std::copy(text.begin(), text.end(), field.begin() + static_cast<std::ptrdiff_t>(lead));
+    char* const start = field.data() + (field.size() - text.size());
+    fill_blanks(field.data(), start);
+    std::copy(text.begin(), text.end(), start);
 }
-
-namespace {
-
-void fill_blanks(char* from, char* to) {
-    while (from < to) *from++ = ' ';
-}
-
-void fill_asterisks(std::span<char> field) {
-    for (char& c : field) c = '*';
-}
-
-}  // namespace
 
 void place_fixed(double value, int decimals, std::span<char> field) {
     decimals = std::clamp(decimals, 0, MAX_DECIMALS);
@@ -159,7 +159,7 @@ void place_fixed(double value, int decimals, std::span<char> field) {
 
 void place_integer(std::int32_t value, std::span<char> field) {
     const bool minus = value < 0;
-    const auto magnitude = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(value)));
+    const std::uint64_t magnitude = magnitude_of(value);
     const int count = decimal_digit_count(magnitude);
     const auto length = static_cast<std::size_t>(count + (minus ? 1 : 0));
     if (length > field.size()) {
@@ -178,7 +178,7 @@ void place_in_field(const NumberText& text, std::span<char> field) {
         return;
     }
     if (text.length - 1 > field.size()) {
-        std::fill(field.begin(), field.end(), '*');
+        fill_asterisks(field);
         return;
     }
     // Exactly one column too wide: the text without its leading zero fills the field.

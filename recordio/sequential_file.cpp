@@ -226,6 +226,27 @@ void skip_rest_of_line(SequentialFile& file) {
     }
 }
 
+// The first LF or character 26 among the n bytes, or nullptr: one pass over a line instead of a
+// search for each. Eight bytes at a time are tested for either (a zero byte after XOR), and the
+// word that holds one is searched byte by byte.
+const char* find_line_mark(const char* begin, std::size_t n) {
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+    const auto has_zero_byte = [](std::uint64_t x) { return ((x - ONES) & ~x & HIGHS) != 0; };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, begin + i, sizeof word);
+        if (has_zero_byte(word ^ (ONES * '\n')) || has_zero_byte(word ^ (ONES * END_OF_DATA))) {
+            break;
+        }
+    }
+    for (; i < n; ++i) {
+        if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;
+    }
+    return nullptr;
+}
+
 bool read_file_line(SequentialFile& file, std::string_view& line) {
     const std::size_t length = file.record();
     for (;;) {
@@ -233,18 +254,19 @@ bool read_file_line(SequentialFile& file, std::string_view& line) {
         char* begin = file.in.get() + file.in_begin;
         const std::size_t unread = file.in_end - file.in_begin;
         // The first length + 1 characters decide: a line end among them, or an over-long line.
+        // A character 26 before the first LF ends the data.
         const std::size_t look = std::min(unread, length + 1);
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', look));
-        const std::size_t part = lf != nullptr ? static_cast<std::size_t>(lf - begin) : look;
-        if (const auto* end = static_cast<const char*>(std::memchr(begin, END_OF_DATA, part))) {
-            const auto before = static_cast<std::size_t>(end - begin);
+        const char* const mark = find_line_mark(begin, look);
+        if (mark != nullptr && *mark == END_OF_DATA) {
+            const auto before = static_cast<std::size_t>(mark - begin);
             file.in_begin += before;
             file.data_ended = true;
             if (before == 0) return false;
             line = {begin, std::min(before, length)};
             return true;
         }
-        if (lf != nullptr) {
+        if (mark != nullptr) {  // the LF
+            const auto part = static_cast<std::size_t>(mark - begin);
             std::size_t n = part;
             if (n > 0 && begin[n - 1] == '\r') --n;
             line = {begin, std::min(n, length)};
