@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "recordio/byte_words.h"
 #include "recordio/exact_scaling.h"
 
 namespace recordio {
@@ -140,16 +141,21 @@ bool split_compact(std::string_view text, bool skip_blanks, PlainParts& parts) {
     const char* at = text.data();
     const char* const end = at + text.size();
     const auto skip = [&] {
-        if (skip_blanks) {
-            while (at < end && *at == ' ') ++at;
+        if (!skip_blanks) return;
+        for (; end - at >= 8; at += 8) {
+            const int blanks = first_flagged_byte(~bytes_equal(load_word(at), ' ') & BYTE_HIGHS);
+            if (blanks < 8) {
+                at += blanks;
+                return;
+            }
         }
+        while (at < end && *at == ' ') ++at;
     };
     const auto digits = [&] {
         const char* const from = at;
-        while (at < end && *at >= '0' && *at <= '9') {
+        for (; at < end && *at >= '0' && *at <= '9'; ++at) {
             // Wraps around harmlessly past 19 digits: such texts are refused below.
             parts.leading = parts.leading * 10 + static_cast<unsigned>(*at - '0');
-            ++at;
         }
         return static_cast<long>(at - from);
     };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "recordio/byte_words.h"
+
 namespace recordio {
 
 namespace {
@@ -227,19 +229,13 @@ void skip_rest_of_line(SequentialFile& file) {
 }
 
 // The first LF or character 26 among the n bytes, or nullptr: one pass over a line instead of a
-// search for each. Eight bytes at a time are tested for either (a zero byte after XOR), and the
-// word that holds one is searched byte by byte.
+// search for each, eight bytes at a time.
 const char* find_line_mark(const char* begin, std::size_t n) {
-    constexpr std::uint64_t ONES = 0x0101010101010101u;
-    constexpr std::uint64_t HIGHS = 0x8080808080808080u;
-    const auto has_zero_byte = [](std::uint64_t x) { return ((x - ONES) & ~x & HIGHS) != 0; };
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, begin + i, sizeof word);
-        if (has_zero_byte(word ^ (ONES * '\n')) || has_zero_byte(word ^ (ONES * END_OF_DATA))) {
-            break;
-        }
+        const std::uint64_t word = load_word(begin + i);
+        const std::uint64_t marks = bytes_equal(word, '\n') | bytes_equal(word, END_OF_DATA);
+        if (marks != 0) return begin + i + first_flagged_byte(marks);
     }
     for (; i < n; ++i) {
         if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;

@@ -195,7 +195,7 @@ TEST(ParseRealPlain, BlankPaddedFieldsWithImpliedDecimals) {
         const auto point = static_cast<std::size_t>(next() % (digits.size() + 1));
         std::string text = next() % 3 == 0 ? "-" : "";
         text += next() % 4 == 0 ? digits : digits.substr(0, point) + "." + digits.substr(point);
-        text = std::string(next() % 6, ' ') + text + std::string(next() % 3, ' ');
+        text = std::string(next() % 20, ' ') + text + std::string(next() % 12, ' ');
         if (next() % 8 == 0) text.insert(next() % text.size(), " ");
         const int implied = static_cast<int>(next() % 12);
         double got = 1;
