@@ -1,7 +1,9 @@
 // A whole run of a windowed program on the Qt layer: the start-up hook, the main routine on its
 // own thread, menus that wait for it, forwarded calls, a menu command on the GUI thread, and the
 // end of the run. Prints "all checks passed" and ends with status 0, or names the first failed
-// check and ends with status 1. With SCREENSHOT set, saves a picture of the frame there.
+// check and ends with status 1. With the argument keep_open, the run ends in the exit mode that
+// keeps the windows open, and the frame is closed afterwards. With SCREENSHOT set, saves a picture
+// of the frame there.
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -10,9 +12,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
@@ -35,6 +39,7 @@ void on_gui_thread(F f) {
 }
 
 std::atomic<bool> command_ran_on_gui{false};
+bool keep_open = false;  // end the run in the exit mode that keeps the windows open
 
 int show_status(bool) {
     command_ran_on_gui = QThread::currentThread() == qApp->thread();
@@ -100,6 +105,19 @@ void main_routine() {
     if (const char* path = std::getenv("SCREENSHOT")) {
         on_gui_thread([path] { qt::frame()->grab().save(QString::fromLocal8Bit(path)); });
     }
+    if (keep_open) {
+        // The run ends but the windows stay, their menus off, until the user closes the frame.
+        set_exit_mode(ExitMode::keep_open);
+        on_gui_thread([] {
+            QTimer::singleShot(100, qt::frame(), [] {
+                check(qt::frame()->isVisible(), "the frame stays open after the end of the run");
+                check(!qt::frame()->menuBar()->isEnabled(), "the menus are off once the run ended");
+                std::printf("all checks passed\n");
+                qt::frame()->close();
+            });
+        });
+        end_run();
+    }
     std::printf("all checks passed\n");
     end_run();
 }
@@ -107,5 +125,6 @@ void main_routine() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keep_open = argc > 1 && std::string_view(argv[1]) == "keep_open";
     return run_program(argc, argv, {&startup, &main_routine});
 }
