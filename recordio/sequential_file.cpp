@@ -387,11 +387,13 @@ SequentialFile& open_file(std::string_view name, int record_length) {
     if (record_length <= 0) throw std::invalid_argument("record length must be positive");
     const std::string path(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    RunState& state = run_state();
     if (fd < 0) {
+        const int open_error = errno;  // before anything else can change it
         const SequentialFile failed(Role::file, -1, path, 1);
-        report_file_condition(failed, std::strerror(errno));
+        report_file_condition(failed, std::strerror(open_error));
     }
+    // Set up only now: setting up the run's state may change errno.
+    RunState& state = run_state();
     auto file = std::make_unique<SequentialFile>(Role::file, fd, path, record_length);
     struct stat facts {};
     file->regular = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
