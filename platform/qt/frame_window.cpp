@@ -81,6 +81,14 @@ void FrameWindow::build_menus() {
         } else if (menus.count(entry.menu) != 0) {
             QAction* action = menus[entry.menu]->addAction(entry.text);
             const MenuAction bound = entry.action;
+            // The commands that switch something on and off show a check mark.
+            if (const auto* command = std::get_if<Command>(&bound)) {
+                const bool toggles =
+                    *command == Command::pause || *command == Command::status_bar ||
+                    *command == Command::size_to_fit || *command == Command::full_screen;
+                action->setCheckable(toggles);
+                action->setChecked(*command == Command::status_bar);
+            }
             connect(action, &QAction::triggered, this, [this, bound] { run_menu_action(bound); });
             entry.widget = action;
         }
