@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "geodesy/deg_min.h"
 #include "gravity/gravity_corrections.h"
 #include "recordio/sequential_file.h"
 
 namespace gravity {
 
-// An angle packed as degrees times 100 plus minutes, the sign on the whole value.
-using DegMin = double;
+using geodesy::DegMin;
 
 struct GravityStation {
     std::int32_t number = 0;
