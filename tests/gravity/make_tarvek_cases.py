@@ -7,7 +7,8 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tarvek_model import Station, run, polyconic_wgs84, tm_gravity, field_f  # noqa: E402
+from tarvek_model import (CRLF, MENU, PAUSE_START, Station, echo_lines, polyconic_wgs84,  # noqa: E402
+                          run, window_echo)
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -23,20 +24,26 @@ def par_file(lines):
 
 
 def case(deliverable, name, stdin, par, stations, expected, status=0, extra_given=None,
-         origin_text=None):
+         origin_text=None, extra_expect=None):
     folder = os.path.join(TOP, "tests", "programs", deliverable, name)
     shutil.rmtree(folder, ignore_errors=True)
     write(os.path.join(folder, "stdin"), stdin)
-    write(os.path.join(folder, "given", "input", "tarvek.par"), par)
-    if origin_text is None:
+    if par is not None:
+        write(os.path.join(folder, "given", "input", "tarvek.par"), par)
+    if origin_text is None and stations is not None:
         origin_text = "".join(s.line() + "\r\n" for s in stations)
-    write(os.path.join(folder, "given", "origin.dat"), origin_text)
+    if stations is not None:
+        write(os.path.join(folder, "given", "origin.dat"), origin_text)
     for relative, data in (extra_given or {}).items():
         write(os.path.join(folder, "given", relative), data)
     stdout, listing, results = expected
     write(os.path.join(folder, "expect", "stdout"), stdout)
-    write(os.path.join(folder, "expect", "files", "tarvek.txt"), listing)
-    write(os.path.join(folder, "expect", "files", "tarvek.dat"), results)
+    if listing is not None:
+        write(os.path.join(folder, "expect", "files", "tarvek.txt"), listing)
+    if results is not None:
+        write(os.path.join(folder, "expect", "files", "tarvek.dat"), results)
+    for relative, data in (extra_expect or {}).items():
+        write(os.path.join(folder, "expect", "files", relative), data)
     if status != 0:
         write(os.path.join(folder, "expect", "status"), "%d\n" % status)
 
@@ -157,6 +164,54 @@ def main():
     ]
     expected = run(2.67, 0, 0, 1, TOKYO_WINDOW, 1, absurd)
     case("tarvek", "absurd_heights", "\n1\n\n", ground_par, absurd, expected)
+
+
+    # A station record that cannot be read ends the run with its error line and status 1; the
+    # records before it stay, and a field that is never used is checked all the same.
+    def spoiled(station, first, text):
+        line = station.line()
+        return Station(0, 0, 0, 0, 0, raw=line[:first - 1] + text + line[first - 1 + len(text):])
+
+    bad = tokyo[:2] + [spoiled(tokyo[2], 68, "   979O00.0")] + tokyo[3:]
+    case("tarvek", "bad_station_ignored_field", "\n0\n\n", tokyo_par, bad,
+         run(2.67, 2, 1, 1, TOKYO_WINDOW, 0, bad, error_at=2,
+             error_line="*ERR* IO-07 invalid character in a number"),
+         status=1, extra_given={"tarvek.dat": "old results\r\n" * 40})
+    # The first record too large for its single-precision height: nothing written, so the old
+    # results stay whole.
+    old_results = "old results\r\n" * 3
+    too_large = [spoiled(tokyo[0], 29, "  1.0E+39")] + tokyo[1:]
+    stdout, listing, _ = run(2.67, 2, 1, 1, TOKYO_WINDOW, 0, too_large, error_at=0,
+                             error_line="*ERR* IO-38 real number out of range")
+    case("tarvek", "bad_first_station", "\n0\n\n", tokyo_par, too_large,
+         (stdout, listing, old_results), status=1, extra_given={"tarvek.dat": old_results})
+
+    # Without the folder "input" nothing is opened or created, and no pause comes first.
+    case("tarvek", "missing_input_folder", "\n0\n\n", None, None,
+         ("*ERR* IO-09 No such file or directory: input/tarvek.par\r\n", None, None), status=1)
+    # A missing parameter file is created empty; its first read meets the end of the file.
+    case("tarvek", "missing_parameter_file", "\n0\n\n", None, None,
+         (PAUSE_START + "*ERR* IO-09 end of file: input/tarvek.par\r\n", "", ""), status=1,
+         extra_given={"input/readme.txt": "parameters go into tarvek.par\r\n"},
+         extra_expect={"input/tarvek.par": "", "origin.dat": ""})
+    # Too few values in the parameter file.
+    short_par = par_file(header + ["2.67 0 0 1", "3500 13900 3600 14000 3600"])
+    case("tarvek", "short_parameter_file", "\n0\n\n", short_par, tokyo,
+         (PAUSE_START + "*ERR* IO-09 end of file: input/tarvek.par\r\n", "", ""), status=1)
+    # A real number given for LIST.
+    real_list_par = par_file(header + ["2.67 0 0 1.0", "3500 13900 3600 14000 3600 13950"])
+    case("tarvek", "real_for_LIST", "\n0\n\n", real_list_par, tokyo,
+         (PAUSE_START + "*ERR* IO-07 invalid character in a number\r\n", "", ""), status=1)
+
+    # The console answer: missing, or not an integer.
+    echo = echo_lines(2.67, 2, 1, 1)
+    window_lines = window_echo(TOKYO_WINDOW)
+    for name, answer, error in (("no_answer", "\n", "*ERR* IO-09 end of file: console"),
+                                ("real_answer", "\n1.5\n\n",
+                                 "*ERR* IO-07 invalid character in a number")):
+        case("tarvek", name, answer, tokyo_par, tokyo,
+             (PAUSE_START + CRLF.join(echo + MENU + [error]) + CRLF,
+              CRLF.join(echo + window_lines) + CRLF, ""), status=1)
 
 
 if __name__ == "__main__":

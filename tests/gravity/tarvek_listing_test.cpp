@@ -147,4 +147,14 @@ TEST(TarvekListing, StationLineColumns) {
     EXPECT_EQ(PAGE_HEADER[2].substr(63, 13), "(  DENSITY = ");
 }
 
+TEST(TarvekFiles, NothingIsCreatedWithoutTheInputFolder) {
+    ScratchDir dir;
+    const auto result = run_program("tarvek", dir, "\n0\n\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "*ERR* IO-09 No such file or directory: input/tarvek.par\r\n");
+    for (const char* name : {"tarvek.txt", "origin.dat", "tarvek.dat"}) {
+        EXPECT_FALSE(dir.exists(name)) << name;
+    }
+}
+
 }  // namespace

@@ -290,6 +290,18 @@ def station_line(s, r):
             + field_i(2, s["listed"][2]))
 
 
+def echo_lines(ROU, ISLCT, IGRS, LIST):
+    return [" " + " ROU = " + field_f(6, 2, f32(ROU)),
+            " " + " ISLCT = " + field_i(1, ISLCT) + " (0:B  1:F  2:Hob)",
+            " " + " IGRS = " + field_i(1, IGRS) + " (0:N  1:RS)" + " " * 5 + " LIST = "
+            + field_i(1, LIST)]
+
+
+def window_echo(window):
+    return [" " + " ALAS,ALOW,ALAN,ALOE,FLAT,FLON ",
+            " " + "".join(field_f(12, 2, v) for v in window), ""]
+
+
 def run(ROU, ISLCT, IGRS, LIST, window, answer, stations, projection=tm_gravity,
         error_at=None, error_line=None):
     """Returns (stdout, tarvek.txt, tarvek.dat) of a run; `window` is ALAS, ALOW, ALAN, ALOE,
@@ -298,13 +310,9 @@ def run(ROU, ISLCT, IGRS, LIST, window, answer, stations, projection=tm_gravity,
     ROU = f32(ROU)
     out = [PAUSE_START]
     listing = []
-    echo = [" " + " ROU = " + field_f(6, 2, ROU),
-            " " + " ISLCT = " + field_i(1, ISLCT) + " (0:B  1:F  2:Hob)",
-            " " + " IGRS = " + field_i(1, IGRS) + " (0:N  1:RS)" + " " * 5 + " LIST = "
-            + field_i(1, LIST)]
+    echo = echo_lines(ROU, ISLCT, IGRS, LIST)
     out_lines = echo + MENU + [" Ifmt1 =" + field_i(2, answer), ""]
-    listing += echo + [" " + " ALAS,ALOW,ALAN,ALOE,FLAT,FLON ",
-                       " " + "".join(field_f(12, 2, v) for v in window), ""]
+    listing += echo + window_echo(window)
     if 0 <= answer <= 4:
         out_lines.append(" " + MODES[answer])
         listing.append(" " + MODES[answer])
