@@ -166,6 +166,19 @@ def main():
     case("tarvek", "absurd_heights", "\n1\n\n", ground_par, absurd, expected)
 
 
+    # Fields without a decimal point take their implied decimals; blanks inside a number count
+    # for nothing; a line cut short reads its missing fields as blanks.
+    plain = Station(41, 35, 30.5, 139, 45.25, h=100.0, g=979780.0, code="A01")
+    line = plain.line()
+    implied = line[:10] + " 305000" + line[17:21] + "45 2500" + line[28:]
+    assert len(implied) == 249
+    digits_only = Station(0, 0, 0, 0, 0, raw=implied)
+    digits_only.decoded = plain.decoded
+    short = Station(42, 35, 40.0, 139, 40.0, raw=Station(42, 35, 40.0, 139, 40.0).line()[:40],
+                    dropped=True)
+    case("tarvek", "implied_decimals", "\n0\n\n", tokyo_par, [digits_only, short],
+         run(2.67, 2, 1, 1, TOKYO_WINDOW, 0, [digits_only, short]))
+
     # A station record that cannot be read ends the run with its error line and status 1; the
     # records before it stay, and a field that is never used is checked all the same.
     def spoiled(station, first, text):

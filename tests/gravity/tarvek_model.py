@@ -219,7 +219,7 @@ class Station:
         self.T = list(T) if T else [0.0] * 15
         self.area = area or ["W1  ", "AR2 ", "AR3 ", "AR4 ", "AR5 ", "W6  ", "W7  "]
         self.raw = raw  # a line to use as it stands
-        self.dropped = dropped  # a height beyond reason: counted, dropped by the free-air limit
+        self.dropped = dropped  # counted in the total, then dropped by the free-air limit
 
     @staticmethod
     def fitted(w, d, x):
