@@ -5,6 +5,12 @@
 // which flush and close every open file. Lines end at LF (a CR right before the LF is dropped,
 // any other CR is data), character 26 ends the data, written lines end with CR LF, and the first
 // line written after opening or after a rewind cuts the file behind itself.
+//
+// Files are read and written through a 16384-byte buffer, so a line written may reach the file
+// only at a later line, a rewind, an end-file or the end of the run. Console output is written
+// at once on a terminal and otherwise buffered, but always emptied before console input is read,
+// before a pause text, before an error line and at the end of the run. A program that returns
+// from main without end_run() gets the same closing from an exit handler.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +35,9 @@ SequentialFile& console_output();
 SequentialFile& open_file(std::string_view name, int record_length = DEFAULT_RECORD_LENGTH);
 
 // Reads the next line into `line` (at most the record length; the view stays valid until the
-// next operation on the same file). Returns false at the end of input.
+// next operation on the same file). Returns false at the end of input. In a file, an over-long
+// line keeps its first record-length characters and the rest is passed over; on the console it
+// is taken as several lines, and a line holding character 26 anywhere is the end of input.
 bool read_line(SequentialFile& file, std::string_view& line);
 
 // Writes one line and CR LF. A failed write ends the run with IO-09.

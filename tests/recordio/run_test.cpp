@@ -236,6 +236,19 @@ TEST(WriteFailure, DuringTheRunEndsItThere) {
     EXPECT_EQ(dir.read("out.txt"), "kept\r\n");
 }
 
+TEST(WriteFailure, AfterARunErrorGetsItsOwnLine) {
+    ScratchDir dir;
+    const RunResult result =
+        run_script(dir,
+                   "open|/dev/full\nopen|out.txt\nwrite|0|x\nwrite|1|kept\nerror|38|real number "
+                   "out of range\n");
+    EXPECT_EQ(result.out,
+              "*ERR* IO-38 real number out of range\r\n"
+              "*ERR* IO-09 No space left on device: /dev/full\r\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.read("out.txt"), "kept\r\n");
+}
+
 TEST(WriteFailure, WhenMainReturnsWithoutEndingTheRun) {
     ScratchDir dir;
     const RunResult result = run_script(dir, "open|/dev/full\nwrite|0|x\n");
