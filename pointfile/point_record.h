@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "geodesy/deg_min.h"
 #include "recordio/sequential_file.h"
 
 namespace pointfile {
@@ -20,15 +21,31 @@ struct PointRecord {
 
 using LayoutCode = std::int32_t;
 
-inline bool is_plane_code(LayoutCode code) { return code >= 0 && code <= 2; }
-inline bool is_geographic_code(LayoutCode code) { return code >= 3 && code <= 7; }
+inline bool is_plane_code(LayoutCode code) {
+    return code >= 0 && code <= 2;
+}
+inline bool is_geographic_code(LayoutCode code) {
+    return code >= 3 && code <= 7;
+}
+
+// How codes 6 and 7 unpack and pack their angles. Point files use the plain reading and the
+// additive carry unless a program is built otherwise.
+struct PackedAngleRevisions {
+    geodesy::DegMinParse parse = geodesy::DegMinParse::plain;
+    geodesy::CarryGuard carry = geodesy::CarryGuard::additive;
+};
 
 // Reads the next record with the code's layout into `record`. Returns false at the end of the
 // file (a free-format record cut short by the end counts as the end); fields that a free-format
-// record leaves unset keep what `record` held. Codes outside 0-7 are a fault of the caller.
+// record leaves unset keep what `record` held. A code outside 0-7 reads nothing and returns false.
 bool read_point_record(recordio::SequentialFile& file, LayoutCode code, PointRecord& record);
+bool read_point_record(recordio::SequentialFile& file, LayoutCode code, PointRecord& record,
+                       const PackedAngleRevisions& angles);
 
 // Writes one record with the code's layout: 37 columns for the fixed codes, 78 for free format.
+// A code outside 0-7 writes nothing.
 void write_point_record(recordio::SequentialFile& file, LayoutCode code, const PointRecord& record);
+void write_point_record(recordio::SequentialFile& file, LayoutCode code, const PointRecord& record,
+                        const PackedAngleRevisions& angles);
 
 }  // namespace pointfile

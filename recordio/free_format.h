@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 
 #include "record_layout.h"
 
@@ -16,5 +17,10 @@ bool read_free_format(SequentialFile& source, std::initializer_list<FieldVariabl
 // Writes the values right-aligned in fields of 12 (integer), 16 (single) and 25 (double)
 // columns on one line.
 void write_free_format(SequentialFile& destination, std::initializer_list<FieldValue> values);
+
+// The same with values and variables gathered at run time.
+bool read_free_format(SequentialFile& source, std::span<const FieldVariable> variables,
+                      bool end_branch = false);
+void write_free_format(SequentialFile& destination, std::span<const FieldValue> values);
 
 }  // namespace recordio

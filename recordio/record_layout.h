@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sequential_file.h"
 
@@ -34,19 +36,48 @@ struct FieldVariable {
     FieldVariable(std::int32_t& v) : kind(Kind::integer), target(&v), size(sizeof v) {}
     FieldVariable(float& v) : kind(Kind::single), target(&v), size(sizeof v) {}
     FieldVariable(double& v) : kind(Kind::real), target(&v), size(sizeof v) {}
-    FieldVariable(std::span<char> text) : kind(Kind::text), target(text.data()), size(text.size()) {}
+    FieldVariable(std::span<char> text)
+        : kind(Kind::text), target(text.data()), size(text.size()) {}
     Kind kind;
     void* target;
     std::size_t size;  // characters of a text, bytes of a number
 };
 
-// A parsed layout; constant data of the program that owns it.
+// One item of a layout, repeated `repeat` times in a row.
+struct LayoutItem {
+    enum class Kind : std::uint8_t { integer, fixed, exponent, text, skip, literal, slash };
+    Kind kind = Kind::slash;
+    int repeat = 1;
+    // Columns: w of a field (0 for a bare "A": as wide as its value), n of nX, a literal's length.
+    int width = 0;
+    int decimals = 0;            // d of Fw.d and Ew.d
+    std::size_t literal_at = 0;  // where a literal's characters start in the layout's text
+
+    bool is_field() const { return kind <= Kind::text; }
+};
+
+// A parsed layout; constant data of the program that owns it, e.g.
+//   static const recordio::RecordLayout point_layout("(I7,2F10.1,F10.3)");
+// Blanks between items are ignored, the parentheses may be left out, and a slash needs no comma
+// beside it.
 class RecordLayout {
-public:
+  public:
     // Parses the notation; a malformed notation is a fault of the program and throws
     // std::invalid_argument.
     explicit RecordLayout(std::string_view notation);
-    // (implementation-defined members)
+
+    std::span<const LayoutItem> items() const { return items_; }
+    std::string_view literal(const LayoutItem& item) const {
+        return std::string_view(literals_).substr(item.literal_at,
+                                                  static_cast<std::size_t>(item.width));
+    }
+    // Fields with their repeat counts: how many values one walk takes.
+    int field_count() const { return field_count_; }
+
+  private:
+    std::vector<LayoutItem> items_;
+    std::string literals_;
+    int field_count_ = 0;
 };
 
 // Writes the values through the layout: one line per slash plus the closing line.
@@ -58,5 +89,11 @@ void write_layout(SequentialFile& destination, const RecordLayout& layout,
 // without it the end of input ends the run with IO-09.
 bool read_layout(SequentialFile& source, const RecordLayout& layout,
                  std::initializer_list<FieldVariable> variables, bool end_branch = false);
+
+// The same with values and variables gathered at run time.
+void write_layout(SequentialFile& destination, const RecordLayout& layout,
+                  std::span<const FieldValue> values);
+bool read_layout(SequentialFile& source, const RecordLayout& layout,
+                 std::span<const FieldVariable> variables, bool end_branch = false);
 
 }  // namespace recordio

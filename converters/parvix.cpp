@@ -1,0 +1,6 @@
+#include "converters/builds.h"
+#include "converters/plane_to_geo_main.h"
+
+int main() {
+    converters::plane_to_geo_main(converters::PARVIX);
+}

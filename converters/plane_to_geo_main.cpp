@@ -1,0 +1,40 @@
+#include "converters/plane_to_geo_main.h"
+
+#include "converters/converter_dialogue.h"
+#include "recordio/sequential_file.h"
+
+namespace converters {
+namespace {
+
+// Y is the northing and goes first to the inverse, although X is typed and shown first.
+ConvertedPoint plane_to_geo_pass(const ConverterBuild& build, const TypedPoint& typed) {
+    const double& X = typed.first;
+    const double& Y = typed.second;
+    const double lat0 = geodesy::degmin_to_deg(typed.LAT0, build.parse);
+    const double lon0 = geodesy::degmin_to_deg(typed.LONG0, build.parse);
+    double lat = 0.0;
+    double lon = 0.0;
+    const geodesy::InverseReport report =
+        geodesy::plane_to_geo(build.projection, build.tolerance, Y, X, lat, lon, lat0, lon0);
+    if (!report.converged()) {
+        recordio::write_line(recordio::console_output(), NOT_CONVERGED_LINE);
+    }
+    const double LATO = geodesy::deg_to_degmin(lat, build.carry);
+    const double LONGO = geodesy::deg_to_degmin(lon, build.carry);
+    return {LATO, LONGO};
+}
+
+// The origin shows with three decimals of minutes, one fewer than the result.
+constexpr ConverterProgram PLANE_TO_GEO{
+    .block_lead = "' ',",
+    .value_items = "F11.4,1X,F11.4,1X,F12.3,1X,F12.3,1X,/,35X,F10.3,1X,F10.3,/",
+    .convert = plane_to_geo_pass,
+};
+
+}  // namespace
+
+void plane_to_geo_main(const ConverterBuild& build) {
+    run_converter(PLANE_TO_GEO, build);
+}
+
+}  // namespace converters

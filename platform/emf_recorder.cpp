@@ -1,0 +1,184 @@
+// The EMF byte stream. Records are little-endian sequences of 32-bit values: type, size, data.
+#include "platform/emf_recorder.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t EMR_HEADER = 1;
+constexpr std::uint32_t EMR_EOF = 14;
+constexpr std::uint32_t EMR_SETMAPMODE = 17;
+constexpr std::uint32_t EMR_SETBKMODE = 18;
+constexpr std::uint32_t EMR_MOVETOEX = 27;
+constexpr std::uint32_t EMR_SELECTOBJECT = 37;
+constexpr std::uint32_t EMR_CREATEPEN = 38;
+constexpr std::uint32_t EMR_LINETO = 54;
+constexpr std::uint32_t EMF_SIGNATURE = 0x464D4520;  // " EMF"
+constexpr std::uint32_t EMF_VERSION = 0x00010000;
+constexpr std::uint32_t HEADER_SIZE = 108;  // with both header extensions
+
+// Millimetres and micrometres of the reference device at 96 dots per inch.
+constexpr std::int32_t DEVICE_MICROMETRES_X = EMF_DEVICE_WIDTH * 25400 / 96;
+constexpr std::int32_t DEVICE_MICROMETRES_Y = EMF_DEVICE_HEIGHT * 25400 / 96;
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    }
+}
+
+void put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+std::uint32_t bits(std::int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
+std::u16string to_utf16(std::string_view text) {
+    std::u16string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1F
+                        : length == 3 ? lead & 0x0F
+                                      : lead & 0x07;
+        bool valid = length != 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid || code > 0x10FFFF) {
+            out.push_back(u'\uFFFD');
+            i += 1;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+std::uint32_t colour_ref(Rgb colour) {
+    return static_cast<std::uint32_t>(colour.red) |
+           (static_cast<std::uint32_t>(colour.green) << 8) |
+           (static_cast<std::uint32_t>(colour.blue) << 16);
+}
+
+}  // namespace
+
+EmfRecorder::EmfRecorder(const EmfFrame& frame, std::string_view description)
+    : frame_(frame), description_(to_utf16(description)) {}
+
+void EmfRecorder::add_record(std::uint32_t type, std::initializer_list<std::uint32_t> values) {
+    put32(records_, type);
+    put32(records_, static_cast<std::uint32_t>(8 + 4 * values.size()));
+    for (const std::uint32_t value : values) put32(records_, value);
+    ++record_count_;
+}
+
+void EmfRecorder::set_map_mode(MapMode mode) {
+    add_record(EMR_SETMAPMODE, {static_cast<std::uint32_t>(mode)});
+}
+
+void EmfRecorder::set_background_mode(BackgroundMode mode) {
+    add_record(EMR_SETBKMODE, {static_cast<std::uint32_t>(mode)});
+}
+
+void EmfRecorder::select_pen(int pen_id, const PenSpec& pen) {
+    auto found = std::find(pen_ids_.begin(), pen_ids_.end(), pen_id);
+    if (found == pen_ids_.end()) {
+        pen_ids_.push_back(pen_id);
+        found = pen_ids_.end() - 1;
+        const auto handle = static_cast<std::uint32_t>(found - pen_ids_.begin() + 1);
+        add_record(EMR_CREATEPEN, {handle, static_cast<std::uint32_t>(pen.style),
+                                   bits(std::max(pen.width, 0)), 0, colour_ref(pen.colour)});
+    }
+    add_record(EMR_SELECTOBJECT, {static_cast<std::uint32_t>(found - pen_ids_.begin() + 1)});
+}
+
+void EmfRecorder::move_to(std::int32_t x, std::int32_t y) {
+    add_record(EMR_MOVETOEX, {bits(x), bits(y)});
+    x_ = x;
+    y_ = y;
+}
+
+void EmfRecorder::widen_bounds(std::int32_t x, std::int32_t y) {
+    if (!any_line_) {
+        bounds_[0] = bounds_[2] = x;
+        bounds_[1] = bounds_[3] = y;
+        any_line_ = true;
+        return;
+    }
+    bounds_[0] = std::min(bounds_[0], x);
+    bounds_[1] = std::min(bounds_[1], y);
+    bounds_[2] = std::max(bounds_[2], x);
+    bounds_[3] = std::max(bounds_[3], y);
+}
+
+void EmfRecorder::line_to(std::int32_t x, std::int32_t y) {
+    widen_bounds(x_, y_);
+    widen_bounds(x, y);
+    add_record(EMR_LINETO, {bits(x), bits(y)});
+    x_ = x;
+    y_ = y;
+}
+
+std::vector<std::uint8_t> EmfRecorder::finish() {
+    add_record(EMR_EOF, {0, 16, 20});  // no palette; its offset; this record's size
+
+    const auto description_bytes = static_cast<std::uint32_t>(description_.size() * 2);
+    const std::uint32_t padded = (description_bytes + 3) / 4 * 4;
+    const std::uint32_t header_size = HEADER_SIZE + padded;
+    std::vector<std::uint8_t> out;
+    out.reserve(header_size + records_.size());
+    put32(out, EMR_HEADER);
+    put32(out, header_size);
+    for (const std::int32_t value : bounds_) put32(out, bits(value));
+    for (const std::int32_t value : {frame_.left, frame_.top, frame_.right, frame_.bottom}) {
+        put32(out, bits(value));
+    }
+    put32(out, EMF_SIGNATURE);
+    put32(out, EMF_VERSION);
+    put32(out, static_cast<std::uint32_t>(header_size + records_.size()));
+    put32(out, record_count_ + 1);
+    put16(out, static_cast<std::uint16_t>(pen_ids_.size() + 1));  // handle 0 is reserved
+    put16(out, 0);
+    put32(out, static_cast<std::uint32_t>(description_.size()));
+    put32(out, description_.empty() ? 0 : HEADER_SIZE);
+    put32(out, 0);  // no palette entries
+    put32(out, bits(EMF_DEVICE_WIDTH));
+    put32(out, bits(EMF_DEVICE_HEIGHT));
+    put32(out, bits(DEVICE_MICROMETRES_X / 1000));
+    put32(out, bits(DEVICE_MICROMETRES_Y / 1000));
+    put32(out, 0);  // no pixel format
+    put32(out, 0);
+    put32(out, 0);  // no OpenGL records
+    put32(out, bits(DEVICE_MICROMETRES_X));
+    put32(out, bits(DEVICE_MICROMETRES_Y));
+    for (const char16_t unit : description_) put16(out, static_cast<std::uint16_t>(unit));
+    out.resize(out.size() + (padded - description_bytes), 0);
+    out.insert(out.end(), records_.begin(), records_.end());
+    records_.clear();
+    return out;
+}
+
+}  // namespace platform

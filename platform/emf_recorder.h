@@ -1,0 +1,56 @@
+// Writes an enhanced metafile as the standard EMF byte stream: a header with the picture's
+// bounds, frame and description, then one record per call, then the end-of-file record. Pens are
+// created in the stream the first time they are selected.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/drawing.h"
+#include "platform/enh_metafile.h"
+
+namespace platform {
+
+struct PenSpec {
+    PenStyle style = PenStyle::solid;
+    int width = 1;
+    Rgb colour;
+};
+
+// The reference device that recordings describe: a 96-dots-per-inch screen of 1920 x 1080.
+inline constexpr std::int32_t EMF_DEVICE_WIDTH = 1920;
+inline constexpr std::int32_t EMF_DEVICE_HEIGHT = 1080;
+
+class EmfRecorder {
+  public:
+    // `description` is the two-part text (application, NUL, title, NUL, NUL) in UTF-8; it is
+    // stored in UTF-16 as given.
+    EmfRecorder(const EmfFrame& frame, std::string_view description);
+
+    void set_map_mode(MapMode mode);
+    void set_background_mode(BackgroundMode mode);
+    // `pen_id` names the pen across calls; a pen is written to the stream once.
+    void select_pen(int pen_id, const PenSpec& pen);
+    void move_to(std::int32_t x, std::int32_t y);
+    void line_to(std::int32_t x, std::int32_t y);
+
+    // The complete stream; the recorder takes no more records.
+    std::vector<std::uint8_t> finish();
+
+  private:
+    void add_record(std::uint32_t type, std::initializer_list<std::uint32_t> values);
+    void widen_bounds(std::int32_t x, std::int32_t y);
+
+    EmfFrame frame_;
+    std::u16string description_;
+    std::vector<std::uint8_t> records_;
+    std::uint32_t record_count_ = 0;
+    std::vector<int> pen_ids_;  // pen ids in the order of their stream handles (from 1)
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
+    bool any_line_ = false;
+    std::int32_t bounds_[4] = {0, 0, -1, -1};
+};
+
+}  // namespace platform

@@ -1,0 +1,286 @@
+// Pens, drawing surfaces, the metafile recorder, the printer page and the clipboard on Qt.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPageLayout>
+
+#include "platform/clipboard.h"
+#include "platform/drawing.h"
+#include "platform/enh_metafile.h"
+#include "platform/printer.h"
+#include "platform/qt/gui_thread.h"
+#include "platform/qt/surfaces.h"
+
+namespace platform::qt {
+
+namespace {
+
+struct DrawingState {
+    std::map<int, PenSpec> pens;
+    int next_pen = 1;
+    std::map<int, SurfaceEntry> surfaces;
+    int next_surface = 1;
+    std::map<int, std::vector<std::uint8_t>> metafiles;
+    int next_metafile = 1;
+    bool clipboard_open = false;
+};
+
+DrawingState& drawing() {
+    static DrawingState state;
+    return state;
+}
+
+template <typename T>
+T* surface_as(Surface surface) {
+    const auto found = drawing().surfaces.find(surface.id);
+    return found == drawing().surfaces.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+}  // namespace
+
+Surface add_surface(SurfaceEntry entry) {
+    const Surface surface{drawing().next_surface++};
+    drawing().surfaces.emplace(surface.id, std::move(entry));
+    return surface;
+}
+
+QPen to_qpen(const PenSpec& pen) {
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine};
+    QPen qpen(QColor(pen.colour.red, pen.colour.green, pen.colour.blue));
+    qpen.setStyle(styles[static_cast<int>(pen.style)]);
+    qpen.setWidth(std::max(pen.width, 1));
+    qpen.setCapStyle(Qt::FlatCap);
+    return qpen;
+}
+
+}  // namespace platform::qt
+
+namespace platform {
+
+using qt::drawing;
+using qt::on_gui;
+using qt::PrinterSurface;
+using qt::RecordingSurface;
+
+Pen create_pen(PenStyle style, int width, Rgb colour) {
+    return on_gui([=] {
+        const Pen pen{drawing().next_pen++};
+        drawing().pens[pen.id] = PenSpec{style, width, colour};
+        return pen;
+    });
+}
+
+void delete_pen(Pen pen) {
+    on_gui([pen] { drawing().pens.erase(pen.id); });
+}
+
+void select_pen(Surface surface, Pen pen) {
+    on_gui([=] {
+        const auto found = drawing().pens.find(pen.id);
+        if (found == drawing().pens.end()) return;
+        if (auto* printer = qt::surface_as<PrinterSurface>(surface)) {
+            printer->pen = qt::to_qpen(found->second);
+        } else if (auto* recording = qt::surface_as<RecordingSurface>(surface)) {
+            recording->recorder->select_pen(pen.id, found->second);
+        }
+    });
+}
+
+void move_to(Surface surface, int x, int y) {
+    on_gui([=] {
+        if (auto* printer = qt::surface_as<PrinterSurface>(surface)) {
+            printer->position = QPoint(x, y);
+        } else if (auto* recording = qt::surface_as<RecordingSurface>(surface)) {
+            recording->recorder->move_to(x, y);
+        }
+    });
+}
+
+void line_to(Surface surface, int x, int y) {
+    on_gui([=] {
+        if (auto* printer = qt::surface_as<PrinterSurface>(surface)) {
+            if (printer->painter != nullptr && printer->page_open) {
+                printer->painter->setPen(printer->pen);
+                printer->painter->drawLine(printer->position, QPoint(x, y));
+            }
+            printer->position = QPoint(x, y);
+        } else if (auto* recording = qt::surface_as<RecordingSurface>(surface)) {
+            recording->recorder->line_to(x, y);
+        }
+    });
+}
+
+// --- Enhanced metafiles ---
+
+std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
+                                           const EmfFrame& frame, std::string_view description) {
+    return on_gui([&]() -> std::optional<Surface> {
+        RecordingSurface recording;
+        if (file_name) {
+            recording.file = std::make_unique<std::ofstream>(
+                *file_name, std::ios::binary | std::ios::trunc | std::ios::out);
+            if (!*recording.file) return std::nullopt;
+        }
+        recording.recorder = std::make_unique<EmfRecorder>(frame, description);
+        return qt::add_surface(std::move(recording));
+    });
+}
+
+void set_map_mode(Surface recording, MapMode mode) {
+    on_gui([=] {
+        if (auto* r = qt::surface_as<RecordingSurface>(recording)) r->recorder->set_map_mode(mode);
+    });
+}
+
+void set_background_mode(Surface recording, BackgroundMode mode) {
+    on_gui([=] {
+        if (auto* r = qt::surface_as<RecordingSurface>(recording)) {
+            r->recorder->set_background_mode(mode);
+        }
+    });
+}
+
+EnhMetafile close_enh_metafile(Surface recording) {
+    return on_gui([=] {
+        auto* r = qt::surface_as<RecordingSurface>(recording);
+        if (r == nullptr) return EnhMetafile{};
+        std::vector<std::uint8_t> bytes = r->recorder->finish();
+        if (r->file != nullptr) {
+            r->file->write(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::streamsize>(bytes.size()));
+            r->file->close();
+        }
+        drawing().surfaces.erase(recording.id);
+        const EnhMetafile metafile{drawing().next_metafile++};
+        drawing().metafiles[metafile.id] = std::move(bytes);
+        return metafile;
+    });
+}
+
+void delete_enh_metafile(EnhMetafile metafile) {
+    on_gui([=] { drawing().metafiles.erase(metafile.id); });
+}
+
+// --- Printer pages ---
+
+int device_caps(Surface printer, DeviceCap cap) {
+    return on_gui([=] {
+        auto* p = qt::surface_as<PrinterSurface>(printer);
+        if (p == nullptr) return 0;
+        const QPageLayout layout = p->printer->pageLayout();
+        const QRect pixels = layout.paintRectPixels(p->printer->resolution());
+        const QRectF millimetres = layout.paintRect(QPageLayout::Millimeter);
+        switch (cap) {
+            case DeviceCap::horz_res:
+                return pixels.width();
+            case DeviceCap::horz_size:
+                return static_cast<int>(millimetres.width());
+            case DeviceCap::vert_res:
+                return pixels.height();
+            case DeviceCap::vert_size:
+                return static_cast<int>(millimetres.height());
+        }
+        return 0;
+    });
+}
+
+int start_doc(Surface printer, std::string_view job_name) {
+    const QString name =
+        QString::fromUtf8(job_name.data(), static_cast<qsizetype>(job_name.size()));
+    return on_gui([=] {
+        auto* p = qt::surface_as<PrinterSurface>(printer);
+        if (p == nullptr || p->painter != nullptr) return 0;
+        p->job_name = name;
+        return 1;
+    });
+}
+
+int start_page(Surface printer) {
+    return on_gui([=] {
+        auto* p = qt::surface_as<PrinterSurface>(printer);
+        if (p == nullptr || p->page_open) return 0;
+        if (p->painter == nullptr) {
+            // The document goes to the printer with its first page, so that a document without
+            // pages prints nothing.
+            p->printer->setDocName(p->job_name);
+            p->painter = std::make_unique<QPainter>();
+            if (!p->painter->begin(p->printer.get())) {
+                p->painter.reset();
+                return 0;
+            }
+        } else if (!p->printer->newPage()) {
+            return 0;
+        }
+        p->page_open = true;
+        return 1;
+    });
+}
+
+int end_page(Surface printer) {
+    return on_gui([=] {
+        auto* p = qt::surface_as<PrinterSurface>(printer);
+        if (p == nullptr || !p->page_open) return 0;
+        p->page_open = false;
+        return 1;
+    });
+}
+
+int end_doc(Surface printer) {
+    return on_gui([=] {
+        auto* p = qt::surface_as<PrinterSurface>(printer);
+        if (p == nullptr) return 0;
+        p->page_open = false;
+        if (p->painter != nullptr) {
+            p->painter->end();
+            p->painter.reset();
+        }
+        return 1;
+    });
+}
+
+void delete_dc(Surface printer) {
+    on_gui([=] {
+        if (auto* p = qt::surface_as<PrinterSurface>(printer); p != nullptr && p->painter) {
+            p->painter->end();
+        }
+        drawing().surfaces.erase(printer.id);
+    });
+}
+
+// --- Clipboard ---
+
+bool open_clipboard(Window /*owner*/) {
+    return on_gui([] {
+        if (drawing().clipboard_open) return false;
+        drawing().clipboard_open = true;
+        return true;
+    });
+}
+
+void empty_clipboard() {
+    on_gui([] {
+        if (drawing().clipboard_open) QGuiApplication::clipboard()->clear();
+    });
+}
+
+bool set_clipboard_enh_metafile(EnhMetafile metafile) {
+    return on_gui([=] {
+        const auto found = drawing().metafiles.find(metafile.id);
+        if (!drawing().clipboard_open || found == drawing().metafiles.end()) return false;
+        const QByteArray bytes(reinterpret_cast<const char*>(found->second.data()),
+                               static_cast<qsizetype>(found->second.size()));
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/emf"), bytes);
+        data->setData(QStringLiteral("image/x-emf"), bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        drawing().metafiles.erase(found);  // the clipboard owns it now
+        return true;
+    });
+}
+
+void close_clipboard() {
+    on_gui([] { drawing().clipboard_open = false; });
+}
+
+}  // namespace platform

@@ -1,0 +1,301 @@
+// The frame window, its menus and the layer's own commands.
+#include "platform/qt/frame_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/plot_surface.h"
+
+namespace platform::qt {
+
+namespace {
+
+QPlainTextEdit* new_text_view() {
+    auto* text = new QPlainTextEdit;
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return text;
+}
+
+// A child window that the user's close box only hides, so that the program can show it again.
+QMdiSubWindow* add_child(QMdiArea* area, QWidget* content, const QString& title) {
+    QMdiSubWindow* window = area->addSubWindow(content);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowTitle(title);
+    return window;
+}
+
+}  // namespace
+
+FrameWindow::FrameWindow(LayerState& state) : state_(state) {
+    area_ = new QMdiArea(this);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+
+    const QSize plot_size(state.plot_size.width, state.plot_size.height);
+    plot_ = new PlotSurface(plot_size);
+    plot_scroll_ = new QScrollArea;
+    plot_scroll_->setBackgroundRole(QPalette::Dark);
+    plot_scroll_->setWidget(plot_);
+    plot_window_ = add_child(area_, plot_scroll_, QStringLiteral("Plot"));
+    plot_window_->showMaximized();
+
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    build_menus();
+    set_menus_ready(state.ready);
+}
+
+void FrameWindow::place(const Rect& outer) {
+    move(outer.left, outer.top);
+    resize(outer.width, outer.height);
+    // Once shown, the window system's frame is known: shrink the client area by it, so that the
+    // outer rectangle has the asked size.
+    const QRect frame = frameGeometry();
+    const int extra_width = frame.width() - width();
+    const int extra_height = frame.height() - height();
+    if (extra_width > 0 || extra_height > 0) {
+        resize(outer.width - extra_width, outer.height - extra_height);
+    }
+}
+
+void FrameWindow::build_menus() {
+    std::map<int, QMenu*> menus;
+    for (MenuEntry& entry : state_.menus) {
+        if (entry.item == 0) {
+            menus[entry.menu] = menuBar()->addMenu(entry.text);
+            entry.widget = menus[entry.menu]->menuAction();
+        } else if (menus.count(entry.menu) != 0) {
+            QAction* action = menus[entry.menu]->addAction(entry.text);
+            const MenuAction bound = entry.action;
+            connect(action, &QAction::triggered, this, [this, bound] { run_menu_action(bound); });
+            entry.widget = action;
+        }
+        update_menu_item(entry);
+    }
+}
+
+void FrameWindow::update_menu_item(const MenuEntry& entry) {
+    if (entry.widget == nullptr) return;
+    entry.widget->setSeparator(entry.kind == MenuItemKind::separator);
+    entry.widget->setEnabled(entry.kind == MenuItemKind::enabled);
+}
+
+void FrameWindow::set_menus_ready(bool ready) {
+    menuBar()->setEnabled(ready);
+}
+
+void FrameWindow::run_menu_action(const MenuAction& action) {
+    // One command at a time: a second choice while a command runs (possible only inside a
+    // dialog's own event loop) is ignored.
+    if (!state_.ready || state_.command_running) return;
+    state_.command_running = true;
+    if (const auto* routine = std::get_if<MenuRoutine>(&action)) {
+        (*routine)(false);
+    } else if (const auto* command = std::get_if<Command>(&action)) {
+        run_command(*command);
+    }
+    state_.command_running = false;
+}
+
+void FrameWindow::activate_plot() {
+    plot_window_->show();
+    area_->setActiveSubWindow(plot_window_);
+}
+
+Window FrameWindow::open_text_window() {
+    const Window window{state_.next_window++};
+    TextWindow& text_window = state_.text_windows[window.id];
+    text_window.text = new_text_view();
+    text_window.window =
+        add_child(area_, text_window.text, QStringLiteral("Text %1").arg(window.id - 1));
+    text_window.window->resize(420, 240);
+    text_window.window->show();
+    return window;
+}
+
+void FrameWindow::activate_text_window(Window window) {
+    const auto found = state_.text_windows.find(window.id);
+    if (found == state_.text_windows.end() || found->second.window == nullptr) return;
+    found->second.window->show();
+    area_->setActiveSubWindow(found->second.window);
+}
+
+void FrameWindow::run_command(Command command) {
+    switch (command) {
+        case Command::select_text:
+            selection_ = Selection::text;
+            break;
+        case Command::select_graphics:
+            selection_ = Selection::graphics;
+            break;
+        case Command::select_all:
+            selection_ = Selection::all;
+            break;
+        case Command::copy:
+            copy_selection();
+            break;
+        case Command::paste:
+            paste();
+            break;
+        case Command::size_to_fit:
+            plot_->set_fit_to_window(!plot_->fit_to_window());
+            plot_scroll_->setWidgetResizable(plot_->fit_to_window());
+            break;
+        case Command::full_screen:
+            if (isFullScreen()) {
+                showNormal();
+            } else {
+                showFullScreen();
+            }
+            break;
+        case Command::pause:
+            toggle_pause();
+            break;
+        case Command::cascade:
+            area_->cascadeSubWindows();
+            break;
+        case Command::tile:
+            area_->tileSubWindows();
+            break;
+        case Command::arrange_icons:
+            arrange_icons();
+            break;
+        case Command::input:
+            activate_plot();
+            break;
+        case Command::clear_paste:
+            if (paste_text_ != nullptr) paste_text_->clear();
+            break;
+        case Command::status_bar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            break;
+        case Command::help_contents:
+            QMessageBox::information(
+                this, QStringLiteral("Help"),
+                QStringLiteral("The plot window shows the open plot; further windows list what "
+                               "the program reports. Choose the commands from the menus."));
+            break;
+        case Command::using_help:
+            QMessageBox::information(this, QStringLiteral("Using Help"),
+                                     QStringLiteral("Help shows a short description of the "
+                                                    "windows. Close it with OK."));
+            break;
+        case Command::save:
+            save_picture();
+            break;
+        case Command::exit:
+            finish_run();
+        case Command::about:
+            QMessageBox::about(this, QStringLiteral("About"),
+                               QStringLiteral("Multi-document windowing layer on Qt %1")
+                                   .arg(QString::fromLatin1(qVersion())));
+            break;
+    }
+}
+
+void FrameWindow::copy_selection() {
+    auto* data = new QMimeData;
+    QMdiSubWindow* active = area_->activeSubWindow();
+    QString text;
+    if (active == plot_window_ || active == nullptr) {
+        text = plot_->text_lines().join(QLatin1Char('\n'));
+        if (selection_ != Selection::text) data->setImageData(plot_->image());
+    } else if (auto* view = qobject_cast<QPlainTextEdit*>(active->widget())) {
+        text = view->toPlainText();
+    }
+    if (selection_ != Selection::graphics) data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void FrameWindow::paste() {
+    if (paste_text_ == nullptr) {
+        paste_text_ = new_text_view();
+        add_child(area_, paste_text_, QStringLiteral("Paste"))->resize(420, 240);
+    }
+    paste_text_->appendPlainText(QGuiApplication::clipboard()->text());
+    paste_text_->parentWidget()->show();
+}
+
+void FrameWindow::save_picture() {
+    QFileDialog dialog(this, QStringLiteral("Save"), QString(), QStringLiteral("Bitmap (*.bmp)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    if (exec_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (!plot_->image().save(dialog.selectedFiles().front(), "BMP")) {
+        QMessageBox::warning(this, QStringLiteral("Save"),
+                             QStringLiteral("The picture could not be saved."));
+    }
+}
+
+void FrameWindow::arrange_icons() {
+    // Minimised windows in a row along the bottom of the area.
+    int x = 0;
+    for (QMdiSubWindow* window : area_->subWindowList()) {
+        if (!window->isMinimized()) continue;
+        window->move(x, area_->viewport()->height() - window->height());
+        x += window->width();
+    }
+}
+
+void FrameWindow::toggle_pause() {
+    const bool paused = !state_.paused.load();
+    state_.paused = paused;
+    statusBar()->showMessage(paused ? QStringLiteral("Paused") : QStringLiteral("Ready"));
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    // Closing the frame by its title bar ends the run like the layer's own exit.
+    event->accept();
+    finish_run();
+}
+
+namespace {
+
+[[noreturn]] void end_process() {
+    std::fflush(nullptr);
+    // The main routine's thread may be waiting for the GUI thread or sleeping; the process ends
+    // at once without unwinding either thread.
+    std::_Exit(0);
+}
+
+}  // namespace
+
+void finish_run() {
+    LayerState& state = layer();
+    ExitMode mode = state.exit_mode;
+    if (mode == ExitMode::ask && state.frame != nullptr) {
+        const auto answer = QMessageBox::question(
+            state.frame, QStringLiteral("Exit"), QStringLiteral("Close the windows?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        mode = answer == QMessageBox::Yes ? ExitMode::close_at_once : ExitMode::keep_open;
+    }
+    if (mode == ExitMode::keep_open && state.frame != nullptr && state.frame->isVisible()) {
+        // The run is over but the windows stay for the user to read until the frame closes.
+        state.ready = false;
+        state.frame->set_menus_ready(false);
+        state.frame->statusBar()->show();
+        state.frame->statusBar()->showMessage(QStringLiteral("Finished"));
+        state.exit_mode = ExitMode::close_at_once;
+        QEventLoop loop;
+        QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    end_process();
+}
+
+}  // namespace platform::qt

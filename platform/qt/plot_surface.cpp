@@ -1,0 +1,94 @@
+// The plot window's drawing surface.
+#include "platform/qt/plot_surface.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace platform::qt {
+
+namespace {
+
+// A fixed-pitch font that holds Japanese, so that half-width kana take one cell and the other
+// Japanese characters two.
+QFont cell_font() {
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+}  // namespace
+
+PlotSurface::PlotSurface(QSize size, QWidget* parent)
+    : QWidget(parent), image_(size, QImage::Format_RGB32), font_(cell_font()) {
+    const QFontMetrics metrics(font_);
+    cell_width_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    cell_height_ = std::max(1, metrics.height());
+    ascent_ = metrics.ascent();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(size);
+    clear();
+}
+
+void PlotSurface::clear() {
+    image_.fill(Qt::black);
+    row_ = 1;
+    column_ = 1;
+    text_lines_.clear();
+    update();
+}
+
+void PlotSurface::line_to(QPoint point) {
+    QPainter painter(&image_);
+    painter.setPen(QPen(graphics_colour_, 1));
+    painter.drawLine(position_, point);
+    position_ = point;
+    update();
+}
+
+void PlotSurface::set_text_position(int row, int column) {
+    row_ = row;
+    column_ = column;
+}
+
+void PlotSurface::write_line(const QString& text) {
+    QPainter painter(&image_);
+    painter.setFont(font_);
+    const QFontMetrics metrics(font_);
+    const int x = (column_ - 1) * cell_width_;
+    const int y = (row_ - 1) * cell_height_;
+    // Text is written opaque on the background, so that a status line covers what lies under it.
+    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
+    painter.setPen(text_colour_);
+    painter.drawText(QPoint(x, y + ascent_), text);
+    text_lines_.append(text);
+    ++row_;
+    column_ = 1;
+    update();
+}
+
+void PlotSurface::set_fit_to_window(bool fit) {
+    fit_ = fit;
+    if (fit) {
+        setMinimumSize(1, 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(image_.size());
+    }
+    update();
+}
+
+void PlotSurface::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    if (!fit_) {
+        painter.drawImage(0, 0, image_);
+        return;
+    }
+    painter.fillRect(rect(), Qt::black);
+    const QImage scaled = image_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(0, 0, scaled);
+}
+
+}  // namespace platform::qt

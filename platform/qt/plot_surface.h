@@ -1,0 +1,56 @@
+// The plot window's drawing surface: a fixed-size picture on a black background that takes
+// graphics (move-to, line-to in a graphics colour) and text (lines written at a row and column
+// in a fixed-pitch cell grid).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+
+namespace platform::qt {
+
+class PlotSurface : public QWidget {
+  public:
+    PlotSurface(QSize size, QWidget* parent = nullptr);
+
+    void clear();
+    void set_graphics_colour(QColor colour) { graphics_colour_ = colour; }
+    void set_text_colour(QColor colour) { text_colour_ = colour; }
+    void move_to(QPoint point) { position_ = point; }
+    void line_to(QPoint point);
+    void set_text_position(int row, int column);
+    void write_line(const QString& text);
+
+    // Shows the picture scaled down to the space it is given (true) or at its own size.
+    void set_fit_to_window(bool fit);
+    bool fit_to_window() const { return fit_; }
+
+    const QImage& image() const { return image_; }
+    // The lines of text written since the last clear.
+    const QStringList& text_lines() const { return text_lines_; }
+    QSize cell_size() const { return {cell_width_, cell_height_}; }
+
+    QSize sizeHint() const override { return image_.size(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage image_;
+    QColor graphics_colour_{Qt::white};
+    QColor text_colour_{Qt::white};
+    QPoint position_;
+    int row_ = 1;
+    int column_ = 1;
+    QFont font_;
+    int cell_width_ = 8;
+    int cell_height_ = 16;
+    int ascent_ = 12;
+    bool fit_ = false;
+    QStringList text_lines_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,39 @@
+// The Qt layer's pens, drawing surfaces (printer pages and metafile recordings) and finished
+// metafiles, by handle.
+#pragma once
+
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/emf_recorder.h"
+
+namespace platform::qt {
+
+struct PrinterSurface {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;  // active from the first page to the end of the document
+    QString job_name;
+    bool page_open = false;
+    QPoint position;
+    QPen pen;
+};
+
+struct RecordingSurface {
+    std::unique_ptr<EmfRecorder> recorder;
+    std::unique_ptr<std::ofstream> file;  // none: a recording in memory
+};
+
+using SurfaceEntry = std::variant<PrinterSurface, RecordingSurface>;
+
+Surface add_surface(SurfaceEntry entry);
+
+QPen to_qpen(const PenSpec& pen);
+
+}  // namespace platform::qt

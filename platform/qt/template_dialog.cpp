@@ -1,0 +1,288 @@
+// The dialog module on Qt.
+#include "platform/qt/template_dialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <map>
+#include <memory>
+
+#include "platform/qt/frame_window.h"
+#include "platform/qt/gui_thread.h"
+#include "platform/qt/layer_state.h"
+
+namespace platform::qt {
+
+namespace {
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QSize dialog_base_units(const QFont& font) {
+    const QFontMetrics metrics(font);
+    // The average width of the 52 Latin letters, rounded, as dialog units are defined.
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* parent)
+    : QDialog(parent), template_(dialog_template) {
+    QFont font(from_utf8(template_.font_name));
+    font.setPointSize(template_.font_points > 0 ? template_.font_points : 9);
+    setFont(font);
+    base_units_ = dialog_base_units(font);
+
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if (!template_.caption.empty()) flags |= Qt::WindowTitleHint;
+    if (template_.close_box) flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setWindowTitle(from_utf8(template_.caption));
+    setModal(true);
+    const QRect frame = to_pixels(template_.x, template_.y, template_.width, template_.height);
+    setFixedSize(frame.size());
+    if (parent != nullptr) move(parent->mapToGlobal(frame.topLeft()));
+
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        widgets_.push_back(make_control(template_.controls[i], i));
+    }
+    // Group boxes are drawn behind the controls they frame, wherever the template lists them.
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        if (template_.controls[i].kind == ControlKind::group_box) widgets_[i]->lower();
+    }
+}
+
+QRect TemplateDialog::to_pixels(int x, int y, int width, int height) const {
+    const int left = dialog_units_to_pixels_x(x, base_units_.width());
+    const int top = dialog_units_to_pixels_y(y, base_units_.height());
+    return {left, top, dialog_units_to_pixels_x(width, base_units_.width()),
+            dialog_units_to_pixels_y(height, base_units_.height())};
+}
+
+QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_t index) {
+    const QString text = from_utf8(control.text);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case ControlKind::push_button:
+        case ControlKind::default_push_button: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            button->setDefault(control.kind == ControlKind::default_push_button);
+            const int id = control.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
+            widget = button;
+            break;
+        }
+        case ControlKind::radio_button: {
+            auto* radio = new QRadioButton(text, this);
+            radio->setAutoExclusive(false);
+            const std::vector<std::size_t> group = radio_group(template_, index);
+            if (!group.empty()) {
+                QButtonGroup*& buttons = groups_[group.front()];
+                if (buttons == nullptr) {
+                    buttons = new QButtonGroup(this);
+                    buttons->setExclusive(false);
+                }
+                buttons->addButton(radio);
+                // A click clears the other radio buttons of the group.
+                connect(radio, &QRadioButton::clicked, this, [this, group, radio] {
+                    for (const std::size_t other : group) {
+                        auto* button = static_cast<QRadioButton*>(widgets_[other]);
+                        if (button != radio) button->setChecked(false);
+                    }
+                    radio->setChecked(true);
+                });
+            }
+            widget = radio;
+            break;
+        }
+        case ControlKind::check_box:
+            widget = new QCheckBox(text, this);
+            break;
+        case ControlKind::group_box:
+            widget = new QGroupBox(text, this);
+            break;
+        case ControlKind::text: {
+            auto* label = new QLabel(text, this);
+            label->setWordWrap(true);
+            label->setAlignment(
+                ((control.style & STYLE_CENTRED) != 0 ? Qt::AlignHCenter : Qt::AlignLeft) |
+                Qt::AlignTop);
+            label->setTextFormat(Qt::PlainText);
+            widget = label;
+            break;
+        }
+        case ControlKind::edit: {
+            auto* edit = new QLineEdit(text, this);
+            edit->setFrame((control.style & STYLE_BORDER) != 0);
+            if ((control.style & STYLE_DIGITS_ONLY) != 0) {
+                // Typing takes digits alone; a text set by the program may hold anything.
+                edit->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            }
+            widget = edit;
+            break;
+        }
+        case ControlKind::icon: {
+            auto* label = new QLabel(this);
+            const QSize size = to_pixels(0, 0, control.width, control.height).size();
+            label->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(size));
+            widget = label;
+            break;
+        }
+    }
+    widget->setGeometry(to_pixels(control.x, control.y, control.width, control.height));
+    widget->setEnabled((control.style & STYLE_DISABLED) == 0);
+    if ((control.style & STYLE_TAB_STOP) == 0 && control.kind != ControlKind::edit) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    return widget;
+}
+
+QWidget* TemplateDialog::control(int control_id) const {
+    const auto index = find_control(template_, control_id);
+    return index ? widgets_[*index] : nullptr;
+}
+
+void TemplateDialog::set_text(int control_id, const QString& text) {
+    QWidget* widget = control(control_id);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        box->setTitle(text);
+    }
+}
+
+QString TemplateDialog::text(int control_id) const {
+    QWidget* widget = control(control_id);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
+    return {};
+}
+
+void TemplateDialog::set_state(int control_id, bool on) {
+    auto* button = qobject_cast<QAbstractButton*>(control(control_id));
+    if (button == nullptr || !button->isCheckable()) return;
+    if (on) {
+        const auto index = find_control(template_, control_id);
+        for (const std::size_t other : radio_group(template_, *index)) {
+            static_cast<QRadioButton*>(widgets_[other])->setChecked(false);
+        }
+    }
+    button->setChecked(on);
+}
+
+bool TemplateDialog::state(int control_id) const {
+    auto* button = qobject_cast<QAbstractButton*>(control(control_id));
+    return button != nullptr && button->isCheckable() && button->isChecked();
+}
+
+int TemplateDialog::run() {
+    return exec_modal(*this);
+}
+
+void TemplateDialog::reject() {
+    done(DIALOG_CLOSED);
+}
+
+}  // namespace platform::qt
+
+namespace platform {
+
+using qt::on_gui;
+
+namespace {
+
+std::map<int, std::unique_ptr<qt::TemplateDialog>>& open_dialogs() {
+    static std::map<int, std::unique_ptr<qt::TemplateDialog>> dialogs;
+    return dialogs;
+}
+
+qt::TemplateDialog* find_dialog(Dialog dialog) {
+    const auto found = open_dialogs().find(dialog.id);
+    return found == open_dialogs().end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+namespace qt {
+void close_all_dialogs() {
+    open_dialogs().clear();
+}
+}  // namespace qt
+
+Dialog open_dialog(const DialogTemplate& dialog_template) {
+    return on_gui([&dialog_template] {
+        static int next = 1;
+        const Dialog dialog{next++};
+        open_dialogs()[dialog.id] =
+            std::make_unique<qt::TemplateDialog>(dialog_template, qt::layer().frame);
+        return dialog;
+    });
+}
+
+void set_control_text(Dialog dialog, int control_id, std::string_view text) {
+    const QString value = qt::from_utf8(text);
+    on_gui([&] {
+        if (auto* d = find_dialog(dialog)) d->set_text(control_id, value);
+    });
+}
+
+std::string control_text(Dialog dialog, int control_id) {
+    return on_gui([&] {
+        auto* d = find_dialog(dialog);
+        return d == nullptr ? std::string{} : d->text(control_id).toStdString();
+    });
+}
+
+void set_control_state(Dialog dialog, int control_id, bool on) {
+    on_gui([&] {
+        if (auto* d = find_dialog(dialog)) d->set_state(control_id, on);
+    });
+}
+
+bool control_state(Dialog dialog, int control_id) {
+    return on_gui([&] {
+        auto* d = find_dialog(dialog);
+        return d != nullptr && d->state(control_id);
+    });
+}
+
+void enable_control(Dialog dialog, int control_id, bool enabled) {
+    on_gui([&] {
+        auto* d = find_dialog(dialog);
+        if (QWidget* widget = d == nullptr ? nullptr : d->control(control_id)) {
+            widget->setEnabled(enabled);
+        }
+    });
+}
+
+int run_dialog(Dialog dialog) {
+    return on_gui([&] {
+        auto* d = find_dialog(dialog);
+        return d == nullptr ? DIALOG_CLOSED : d->run();
+    });
+}
+
+void close_dialog(Dialog dialog) {
+    on_gui([&] { open_dialogs().erase(dialog.id); });
+}
+
+}  // namespace platform

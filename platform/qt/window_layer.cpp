@@ -1,0 +1,347 @@
+// The windowing layer on Qt: start-up, frame, plot window, text windows, message box, end of run.
+#include "platform/window_layer.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/qt/frame_window.h"
+#include "platform/qt/gui_thread.h"
+#include "platform/qt/layer_state.h"
+#include "platform/qt/plot_surface.h"
+#include "platform/qt/template_dialog.h"
+
+namespace platform::qt {
+
+LayerState& layer() {
+    static LayerState state;
+    return state;
+}
+
+void wait_while_paused() {
+    while (layer().paused.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void set_plot_window_size(Size size) {
+    layer().plot_size = size;
+}
+
+void install_font_substitutes() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+}
+
+void create_windows() {
+    install_font_substitutes();
+    LayerState& state = layer();
+    state.frame = new FrameWindow(state);
+    state.frame->show();
+    state.frame->place(state.frame_rect);
+}
+
+void destroy_windows() {
+    LayerState& state = layer();
+    close_all_dialogs();
+    delete state.frame;  // the child windows go with it
+    state.frame = nullptr;
+    state.menus.clear();
+    state.text_windows.clear();
+    state.next_window = 2;
+    state.ready = false;
+    state.command_running = false;
+    state.paused = false;
+    state.exit_mode = ExitMode::ask;
+}
+
+QMainWindow* frame() {
+    return layer().frame;
+}
+QMdiArea* mdi_area() {
+    return layer().frame == nullptr ? nullptr : layer().frame->area();
+}
+
+namespace {
+
+PlotSurface* plot() {
+    return layer().frame == nullptr ? nullptr : layer().frame->plot();
+}
+
+QPlainTextEdit* text_view(Window window) {
+    const auto found = layer().text_windows.find(window.id);
+    return found == layer().text_windows.end() ? nullptr : found->second.text.data();
+}
+
+QColor to_qcolor(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+}  // namespace
+
+const QImage& plot_image() {
+    static const QImage none;
+    return plot() == nullptr ? none : plot()->image();
+}
+
+QSize plot_cell_size() {
+    return plot() == nullptr ? QSize{} : plot()->cell_size();
+}
+
+QStringList plot_text_lines() {
+    return plot() == nullptr ? QStringList{} : plot()->text_lines();
+}
+
+QStringList text_window_lines(Window window) {
+    QPlainTextEdit* view = text_view(window);
+    return view == nullptr ? QStringList{} : view->toPlainText().split(QLatin1Char('\n'));
+}
+
+void set_dialog_hook(DialogHook hook) {
+    layer().dialog_hook = std::move(hook);
+}
+
+int exec_modal(QDialog& dialog) {
+    if (layer().dialog_hook) {
+        // Runs inside the dialog's own event loop, once it is shown.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            if (layer().dialog_hook) layer().dialog_hook(dialog);
+        });
+    }
+    return dialog.exec();
+}
+
+}  // namespace platform::qt
+
+namespace platform {
+
+using qt::layer;
+using qt::on_gui;
+
+namespace {
+
+void main_routine_thread(void (*main_routine)()) {
+    if (main_routine != nullptr) main_routine();
+    // A main routine that returns leaves the windows to the user, as if it slept for ever.
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, const Program& program) {
+    QApplication app(argc, argv);
+    if (program.startup == nullptr || !program.startup()) return 1;
+    qt::create_windows();
+    // The main routine runs on a thread of its own, as the program expects, while every widget
+    // call stays on this (the GUI) thread: each layer call that the main routine makes is
+    // forwarded here and waited for (gui_thread.h), so the two threads never run layer code at
+    // once. The menus stay disabled until the main routine calls main_routine_ready() after its
+    // first open; from then on it only sleeps and every menu command runs here, one at a time,
+    // so no two threads touch the program's state at once. The thread is detached because it
+    // never ends: the run ends with the process (end_run, or the frame closed).
+    std::thread(main_routine_thread, program.main_routine).detach();
+    const int status = QApplication::exec();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void set_frame_rect(Rect outer) {
+    on_gui([outer] {
+        layer().frame_rect = outer;
+        if (layer().frame != nullptr) layer().frame->place(outer);
+    });
+}
+
+void append_menu_item(int menu, MenuItemKind kind, std::string_view text, MenuAction action) {
+    on_gui([&] {
+        int item = 0;
+        for (const auto& entry : layer().menus) {
+            if (entry.menu == menu) ++item;
+        }
+        const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        layer().menus.push_back({menu, item, kind, label, action, nullptr});
+    });
+}
+
+void set_menu_item_kind(int menu, int item, MenuItemKind kind) {
+    on_gui([=] {
+        for (auto& entry : layer().menus) {
+            if (entry.menu != menu || entry.item != item) continue;
+            entry.kind = kind;
+            if (layer().frame != nullptr) layer().frame->update_menu_item(entry);
+        }
+    });
+}
+
+Window frame_window() {
+    return Window{0};
+}
+Window plot_window() {
+    return Window{1};
+}
+
+Size plot_window_size() {
+    return on_gui([] { return layer().plot_size; });
+}
+
+void set_window_title(Window window, std::string_view title) {
+    const QString text = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    on_gui([window, text] {
+        qt::FrameWindow* frame = layer().frame;
+        if (frame == nullptr) return;
+        if (window.id == 0) {
+            frame->setWindowTitle(text);
+        } else if (window.id == 1) {
+            frame->plot_window()->setWindowTitle(text);
+        } else if (const auto found = layer().text_windows.find(window.id);
+                   found != layer().text_windows.end() && found->second.window != nullptr) {
+            found->second.window->setWindowTitle(text);
+        }
+    });
+}
+
+void set_exit_mode(ExitMode mode) {
+    on_gui([mode] { layer().exit_mode = mode; });
+}
+
+void main_routine_ready() {
+    on_gui([] {
+        layer().ready = true;
+        if (layer().frame != nullptr) layer().frame->set_menus_ready(true);
+    });
+}
+
+bool activate_window(Window window) {
+    return on_gui([window] {
+        qt::FrameWindow* frame = layer().frame;
+        if (frame == nullptr) return false;
+        if (window.id == 0) {
+            frame->activateWindow();
+            return true;
+        }
+        if (window.id == 1) {
+            frame->activate_plot();
+            return true;
+        }
+        if (qt::text_view(window) == nullptr) return false;
+        frame->activate_text_window(window);
+        return true;
+    });
+}
+
+Window open_text_window() {
+    return on_gui(
+        [] { return layer().frame == nullptr ? no_window : layer().frame->open_text_window(); });
+}
+
+void clear_window(Window window) {
+    on_gui([window] {
+        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->clear();
+        if (QPlainTextEdit* view = qt::text_view(window)) view->clear();
+    });
+}
+
+void set_graphics_colour(Window window, Rgb colour) {
+    on_gui([window, colour] {
+        if (window.id == 1 && qt::plot() != nullptr) {
+            qt::plot()->set_graphics_colour(qt::to_qcolor(colour));
+        }
+    });
+}
+
+void set_text_colour(Window window, Rgb colour) {
+    on_gui([window, colour] {
+        if (window.id == 1 && qt::plot() != nullptr) {
+            qt::plot()->set_text_colour(qt::to_qcolor(colour));
+        }
+    });
+}
+
+void move_to(Window window, std::int16_t x, std::int16_t y) {
+    on_gui([=] {
+        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->move_to(QPoint(x, y));
+    });
+}
+
+void line_to(Window window, std::int16_t x, std::int16_t y) {
+    on_gui([=] {
+        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->line_to(QPoint(x, y));
+    });
+}
+
+void set_text_position(Window window, int row, int column) {
+    on_gui([=] {
+        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->set_text_position(row, column);
+    });
+}
+
+void write_line(Window window, std::string_view text) {
+    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    on_gui([window, line] {
+        if (window.id == 1 && qt::plot() != nullptr) {
+            // Writing to the plot window shows it again if the user closed it.
+            layer().frame->activate_plot();
+            qt::plot()->write_line(line);
+        } else if (QPlainTextEdit* view = qt::text_view(window)) {
+            view->appendPlainText(line);
+        }
+    });
+}
+
+MessageResult message_box(std::string_view text, std::string_view caption, MessageButtons buttons,
+                          MessageIcon icon) {
+    const QString body = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    return on_gui([&] {
+        static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                      QMessageBox::Question, QMessageBox::Warning,
+                                                      QMessageBox::Critical};
+        QMessageBox box(icons[static_cast<int>(icon)], title, body, QMessageBox::NoButton,
+                        layer().frame);
+        switch (buttons) {
+            case MessageButtons::ok:
+                box.setStandardButtons(QMessageBox::Ok);
+                break;
+            case MessageButtons::ok_cancel:
+                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                break;
+            case MessageButtons::yes_no:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                break;
+        }
+        // Modal to the whole program: no menu works while the box is shown.
+        box.setWindowModality(Qt::ApplicationModal);
+        qt::exec_modal(box);
+        const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+        switch (pressed) {
+            case QMessageBox::Ok:
+                return MessageResult::ok;
+            case QMessageBox::Yes:
+                return MessageResult::yes;
+            case QMessageBox::No:
+                return MessageResult::no;
+            default:
+                // Esc or the close box: the box's way out.
+                return buttons == MessageButtons::ok
+                           ? MessageResult::ok
+                           : (buttons == MessageButtons::yes_no ? MessageResult::no
+                                                                : MessageResult::cancel);
+        }
+    });
+}
+
+void sleep_ms(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds));
+}
+
+void end_run() {
+    on_gui([] { qt::finish_run(); });
+    std::_Exit(0);  // not reached: finish_run ends the process
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// The point-file conversion: converts every point of "trazen1.dat" into "trazen2.dat" between
+// plane coordinates about one origin and another, or latitude and longitude, with an optional
+// Tokyo/WGS84 shift, driven by "input/trazen.par" and four menu answers, and logs every console
+// line to "trazen.wrk".
+#pragma once
+
+#include "pointfile/conversion_build.h"
+
+namespace pointfile {
+
+[[noreturn]] void point_file_conversion_main(const ConversionBuild& build);
+
+}  // namespace pointfile

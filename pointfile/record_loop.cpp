@@ -1,0 +1,107 @@
+#include "pointfile/record_loop.h"
+
+#include <limits>
+#include <optional>
+
+#include "geodesy/offset_datum.h"
+#include "geodesy/plane_to_geo.h"
+
+namespace pointfile {
+
+namespace {
+
+using recordio::RecordLayout;
+
+constexpr std::int32_t PROGRESS_STEP = 100000;
+
+const RecordLayout& progress_line() {
+    static const RecordLayout layout("(' ','READ DATA =',I7,2X,'/  WRITTEN DATA =',I7)");
+    return layout;
+}
+
+const RecordLayout& count_lines() {
+    static const RecordLayout layout(
+        "(' ',' READ   DATA NUMBER =',I8,/' ','WRITTEN DATA NUMBER =',I8)");
+    return layout;
+}
+
+// The counts are 32-bit; past the largest value they stay there rather than wrap.
+void count_one(std::int32_t& count) {
+    if (count < std::numeric_limits<std::int32_t>::max()) ++count;
+}
+
+bool fits_side(LayoutCode code, bool geographic) {
+    return geographic ? is_geographic_code(code) : is_plane_code(code);
+}
+
+std::optional<geodesy::OriginProjection> projection_about(const ConversionBuild& build,
+                                                          bool plane_side,
+                                                          const geodesy::ProjectionOrigin& origin,
+                                                          geodesy::GeodeticSystem code) {
+    if (!plane_side) return std::nullopt;
+    return geodesy::OriginProjection(build.projection, origin, code);
+}
+
+}  // namespace
+
+ConversionCounts convert_records(const ConversionFiles& files, const ConversionSettings& s,
+                                 const ConversionBuild& build) {
+    ConversionCounts counts;
+    // A code of the other side reads nothing: the loop ends at once, as on an empty file.
+    if (!fits_side(s.Ifmt1, s.input_geographic)) return counts;
+    const bool writes = fits_side(s.Ifmt2, s.output_geographic);
+    const bool counting = s.SELECT == 1;
+    const auto inverse =
+        projection_about(build, !s.input_geographic, s.input_origin, s.geodetic_system);
+    const auto forward =
+        projection_about(build, !s.output_geographic, s.output_origin, s.output_datum);
+
+    PointRecord record;
+    while (read_point_record(files.input, s.Ifmt1, record, build.angles)) {
+        count_one(counts.read_count);
+        if (counting && counts.read_count < s.START) continue;
+        if (counting && counts.read_count > s.END) break;
+
+        double lat = record.first;
+        double lon = record.second;
+        if (inverse) {
+            const auto report = geodesy::plane_to_geo(*inverse, build.inverse_tolerance,
+                                                      record.second, record.first, lat, lon);
+            // The point is still written, with the coordinates the inverse leaves (not numbers),
+            // so that the output keeps one record per input record.
+            if (!report.converged()) {
+                geodesy::write_inverse_report(recordio::console_output(), report);
+                geodesy::write_inverse_report(files.work, report);
+            }
+        }
+        double out_lat = lat;
+        double out_lon = lon;
+        if (s.offset_setting != geodesy::OFFSET_NONE) {
+            geodesy::offset_datum(lat, lon, out_lat, out_lon, s.offset_setting, files.work);
+        }
+        if (!writes) continue;
+
+        PointRecord out{record.number, out_lat, out_lon, record.z};
+        if (forward) {
+            double north = 0.0;
+            double east = 0.0;
+            (*forward)(out_lat, out_lon, north, east);
+            out.first = east;
+            out.second = north;
+        }
+        write_point_record(files.output, s.Ifmt2, out, build.angles);
+        count_one(counts.written_count);
+        if (counts.written_count % PROGRESS_STEP == 0) {
+            show(files.work, progress_line(), {counts.read_count, counts.written_count});
+        }
+    }
+    return counts;
+}
+
+void report_counts(recordio::SequentialFile& work, const ConversionCounts& counts) {
+    show(work, count_lines(), {counts.read_count, counts.written_count});
+    recordio::end_file(work);
+    recordio::rewind(work);
+}
+
+}  // namespace pointfile

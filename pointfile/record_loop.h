@@ -1,0 +1,26 @@
+// The record loop of the point-file conversion and the report that ends it.
+#pragma once
+
+#include <cstdint>
+
+#include "pointfile/conversion_build.h"
+#include "pointfile/conversion_settings.h"
+
+namespace pointfile {
+
+struct ConversionCounts {
+    std::int32_t read_count = 0;     // records read, skipped ones included
+    std::int32_t written_count = 0;  // records written to the output point file
+};
+
+// Converts the input point file record by record into the output point file: inverse projection
+// about the input origin for plane input, the datum shift when chosen, forward projection about
+// the output origin for plane output. Runs in constant memory.
+ConversionCounts convert_records(const ConversionFiles& files, const ConversionSettings& settings,
+                                 const ConversionBuild& build);
+
+// The two count lines on the console and the work file; then the work file is cut behind them
+// and rewound.
+void report_counts(recordio::SequentialFile& work, const ConversionCounts& counts);
+
+}  // namespace pointfile

@@ -1,0 +1,33 @@
+// The digit rule through which every printed real number goes: the decimal digits of the exact
+// stored value, at most 16 significant digits, rounded half up at the last kept digit.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace recordio {
+
+enum class DigitMode : std::uint8_t {
+    after_point,  // n digits after the decimal point are shown
+    significant,  // n significant digits are shown
+};
+
+struct DecimalDigits {
+    enum class Special : std::uint8_t { none, nan, inf };
+    static constexpr int MAX_DIGITS = 16;
+
+    bool negative = false;
+    // 1 to 16 digits; the first is not 0 unless the digits are "0".
+    char digits[MAX_DIGITS] = {'0'};
+    int count = 1;
+    // The magnitude is 0.digits times 10 to the power exponent.
+    int exponent = 0;
+    Special special = Special::none;
+
+    std::string_view text() const { return {digits, static_cast<std::size_t>(count)}; }
+};
+
+// A single-precision value is widened exactly before it is given here.
+DecimalDigits to_decimal_digits(double value, DigitMode mode, int n);
+
+}  // namespace recordio

@@ -1,0 +1,61 @@
+// Numbers as text: the written forms of integers and reals shared by record layouts and free
+// format, and the reading rules for integers and reals. Independent of the locale.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "recordio/decimal_digits.h"
+
+namespace recordio {
+
+// Room enough for any text built here: a sign, 309 integer digits, a point and the decimals.
+inline constexpr int MAX_DECIMALS = 100;
+inline constexpr std::size_t NUMBER_TEXT_SIZE = 420;
+
+// A number's text and whether its body begins with a "0" that a narrow field may leave out.
+struct NumberText {
+    char chars[NUMBER_TEXT_SIZE];
+    std::size_t length = 0;
+    // Index of the "0" before the point of a magnitude below 1, which a field one column too
+    // narrow leaves out; -1 when there is none.
+    int droppable_zero = -1;
+
+    std::string_view view() const { return {chars, length}; }
+};
+
+// "-" for a negative value, then the decimal digits.
+std::size_t integer_text(std::int32_t value, char* out);
+
+// Fixed-point text with `decimals` digits after the point (at most MAX_DECIMALS): "0.5",
+// "-1234.50", "12."; "nan", "inf" with "-" in front when the sign bit is set.
+NumberText fixed_text(double value, int decimals);
+
+// Exponent-form text with `digits` significant digits: "0.1234E+02", "-.1234E+02" is what the
+// field rule makes of "-0.1234E+02" when it is one column too wide.
+NumberText exponent_text(double value, int digits);
+
+// Puts the text right-aligned into the field; a text too wide (after leaving out a droppable
+// zero) fills the field with asterisks.
+void place_in_field(const NumberText& text, std::span<char> field);
+void place_in_field(std::string_view text, std::span<char> field);
+
+enum class NumberStatus : std::uint8_t { ok, bad_character, out_of_range };
+
+// An optional sign and digits; blanks are skipped when `skip_blanks` is set, and nothing at all
+// is 0. bad_character for anything else, out_of_range outside the 32-bit range.
+NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t& value);
+
+// The real-number reading rule: sign, digits with at most one point, an exponent introduced by
+// E, D, Q (either case), "+" or "-"; without a point the last `implied_decimals` digits are
+// decimals; the first 20 significant digits count. Nothing at all is 0.0. out_of_range when the
+// magnitude is too large for a double.
+NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
+                        double& value);
+
+// The nearest single-precision value of a double read by parse_real; out_of_range when its
+// magnitude passes the largest single-precision value.
+NumberStatus narrow_to_single(double value, float& single);
+
+}  // namespace recordio

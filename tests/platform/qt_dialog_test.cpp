@@ -1,0 +1,364 @@
+// The Qt dialog module and common dialogs: layout from templates, buttons, groups, the file
+// dialog's change of folder, print and colour dialogs, the clipboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "platform/clipboard.h"
+#include "platform/common_dialogs.h"
+#include "platform/dialog.h"
+#include "platform/drawing.h"
+#include "platform/enh_metafile.h"
+#include "platform/printer.h"
+#include "platform/qt/qt_layer.h"
+#include "platform/qt/template_dialog.h"
+#include "platform/window_layer.h"
+
+namespace {
+
+using namespace platform;
+namespace qt = platform::qt;
+
+class QtDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { qt::install_font_substitutes(); }
+    void TearDown() override { qt::set_dialog_hook(nullptr); }
+};
+
+DialogTemplate page_template() {
+    DialogTemplate t;
+    t.number = 107;
+    t.caption = "ｻｰﾁｱﾄﾞﾚｽの変更";
+    t.close_box = true;
+    t.width = 103;
+    t.height = 53;
+    t.font_name = "ＭＳ Ｐゴシック";
+    t.font_points = 9;
+    t.controls = {
+        {1006, ControlKind::default_push_button, 46, 7, 50, 14, "次ページ", STYLE_TAB_STOP},
+        {1007, ControlKind::push_button, 46, 32, 50, 14, "表示確定", STYLE_TAB_STOP},
+        {1009, ControlKind::text, 7, 24, 31, 11, "", STYLE_NONE},
+        {NO_CONTROL_ID, ControlKind::text, 7, 7, 30, 13, "Page No.", STYLE_NONE},
+    };
+    return t;
+}
+
+DialogTemplate scale_template() {
+    DialogTemplate t;
+    t.number = 106;
+    t.caption = "画面表示方法の設定";
+    t.close_box = true;
+    t.width = 155;
+    t.height = 137;
+    t.font_name = "ＭＳ Ｐゴシック";
+    t.controls = {
+        {1, ControlKind::default_push_button, 20, 105, 50, 14, "OK", STYLE_TAB_STOP},
+        {2, ControlKind::push_button, 90, 105, 50, 14, "Cancel", STYLE_TAB_STOP},
+        {1002, ControlKind::radio_button, 18, 19, 28, 10, "200%", STYLE_NONE},
+        {1003, ControlKind::radio_button, 18, 29, 32, 15, "100%", STYLE_NONE},
+        {1004, ControlKind::radio_button, 18, 44, 29, 16, "50%", STYLE_NONE},
+        {NO_CONTROL_ID, ControlKind::group_box, 7, 7, 51, 71, "Scale", STYLE_NONE},
+        {1008, ControlKind::check_box, 65, 35, 81, 13, "Ignore Search Address",
+         STYLE_DISABLED | STYLE_TAB_STOP},
+        {1016, ControlKind::edit, 115, 20, 55, 15, "", STYLE_BORDER | STYLE_DIGITS_ONLY},
+    };
+    return t;
+}
+
+TEST_F(QtDialogTest, TemplateFontIsTheJapaneseStandIn) {
+    qt::TemplateDialog dialog(page_template(), nullptr);
+    EXPECT_EQ(QFontInfo(dialog.font()).family(), QStringLiteral("IPAPGothic"));
+    const QFontMetrics metrics(dialog.font());
+    for (const char32_t c : {U'ﾒ', U'ﾀ', U'ﾌ', U'ｧ', U'表', U'示', U'確', U'定', U'％'}) {
+        EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<unsigned>(c);
+    }
+    // Half-width kana stay narrower than full-width characters.
+    EXPECT_LT(metrics.horizontalAdvance(QStringLiteral("ﾒ")),
+              metrics.horizontalAdvance(QStringLiteral("表")));
+}
+
+TEST_F(QtDialogTest, JapaneseTextRendersInTheDialogFont) {
+    qt::TemplateDialog dialog(page_template(), nullptr);
+    dialog.set_text(1009, QStringLiteral("ﾒﾀﾌｧｲﾙの印刷方法設定"));
+    auto* label = static_cast<QLabel*>(dialog.control(1009));
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(dialog.font());
+    painter.setPen(Qt::black);
+    painter.drawText(2, 30, label->text());
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 128;
+    }
+    EXPECT_GT(dark, 100);  // glyphs, not empty boxes alone
+}
+
+TEST_F(QtDialogTest, ControlsAtTheConvertedPositions) {
+    const DialogTemplate t = page_template();
+    qt::TemplateDialog dialog(t, nullptr);
+    const QSize base = dialog.base_units();
+    ASSERT_GT(base.width(), 2);
+    ASSERT_GT(base.height(), 6);
+    EXPECT_EQ(base, qt::dialog_base_units(dialog.font()));
+    EXPECT_EQ(dialog.size(), QSize(dialog_units_to_pixels_x(103, base.width()),
+                                   dialog_units_to_pixels_y(53, base.height())));
+    for (const ControlTemplate& control : t.controls) {
+        if (control.id == NO_CONTROL_ID) continue;
+        const QRect expected(dialog_units_to_pixels_x(control.x, base.width()),
+                             dialog_units_to_pixels_y(control.y, base.height()),
+                             dialog_units_to_pixels_x(control.width, base.width()),
+                             dialog_units_to_pixels_y(control.height, base.height()));
+        EXPECT_EQ(dialog.control(control.id)->geometry(), expected) << control.id;
+    }
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ｻｰﾁｱﾄﾞﾚｽの変更"));
+    EXPECT_TRUE(static_cast<QPushButton*>(dialog.control(1006))->isDefault());
+}
+
+// Presses the push button with this id once the dialog is shown.
+qt::DialogHook press(int id) {
+    return [id](QDialog& dialog) {
+        static_cast<qt::TemplateDialog&>(dialog).control(id)->setFocus();
+        static_cast<QPushButton*>(static_cast<qt::TemplateDialog&>(dialog).control(id))->click();
+    };
+}
+
+TEST_F(QtDialogTest, RunEndsWithThePressedButtonsId) {
+    for (const int id : {1006, 1007}) {
+        qt::set_dialog_hook(press(id));
+        const Dialog d = open_dialog(page_template());
+        set_control_text(d, 1009, "     1");
+        EXPECT_EQ(run_dialog(d), id);
+        EXPECT_EQ(control_text(d, 1009), "     1");
+        close_dialog(d);
+    }
+}
+
+TEST_F(QtDialogTest, EscapeAndTheCloseBoxGiveTwo) {
+    qt::set_dialog_hook([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    Dialog d = open_dialog(page_template());
+    EXPECT_EQ(run_dialog(d), DIALOG_CLOSED);
+    close_dialog(d);
+    qt::set_dialog_hook([](QDialog& dialog) { dialog.close(); });
+    d = open_dialog(page_template());
+    EXPECT_EQ(run_dialog(d), DIALOG_CLOSED);
+    close_dialog(d);
+}
+
+TEST_F(QtDialogTest, RadioGroupsStatesTextsAndEnabling) {
+    qt::set_dialog_hook([](QDialog& dialog) {
+        auto& d = static_cast<qt::TemplateDialog&>(dialog);
+        QTest::mouseClick(d.control(1002), Qt::LeftButton);  // the user picks 200 %
+        auto* edit = static_cast<QLineEdit*>(d.control(1016));
+        edit->clear();
+        QTest::keyClicks(edit, "1x5-0");  // only digits get through
+        QTest::mouseClick(d.control(1008), Qt::LeftButton);
+        static_cast<QPushButton*>(d.control(1))->click();
+    });
+    const Dialog d = open_dialog(scale_template());
+    set_control_state(d, 1003, true);
+    EXPECT_TRUE(control_state(d, 1003));
+    set_control_state(d, 1004, true);  // the program switching on clears the group too
+    EXPECT_FALSE(control_state(d, 1003));
+    set_control_text(d, 1016, "   100");  // the program may set any text
+    EXPECT_EQ(control_text(d, 1016), "   100");
+    enable_control(d, 1008, true);
+    set_control_text(d, 1008, "ｻｰﾁｱﾄﾞﾚｽを無視");
+    EXPECT_EQ(run_dialog(d), 1);
+    EXPECT_TRUE(control_state(d, 1002));
+    EXPECT_FALSE(control_state(d, 1003));
+    EXPECT_FALSE(control_state(d, 1004));
+    EXPECT_TRUE(control_state(d, 1008));
+    EXPECT_EQ(control_text(d, 1016), "150");
+    EXPECT_EQ(control_text(d, 1008), "ｻｰﾁｱﾄﾞﾚｽを無視");
+    close_dialog(d);
+}
+
+TEST_F(QtDialogTest, DisabledControlsIgnoreClicks) {
+    qt::set_dialog_hook([](QDialog& dialog) {
+        auto& d = static_cast<qt::TemplateDialog&>(dialog);
+        QTest::mouseClick(d.control(1008), Qt::LeftButton);
+        static_cast<QPushButton*>(d.control(1))->click();
+    });
+    const Dialog d = open_dialog(scale_template());
+    EXPECT_EQ(run_dialog(d), 1);
+    EXPECT_FALSE(control_state(d, 1008));
+    close_dialog(d);
+}
+
+// Runs in a fresh folder and goes back afterwards.
+class QtFolderTest : public QtDialogTest {
+  protected:
+    void SetUp() override {
+        QtDialogTest::SetUp();
+        start_ = QDir::currentPath();
+        ASSERT_TRUE(QDir(scratch_.path()).mkpath(QStringLiteral("data")));
+        std::ofstream((scratch_.path() + "/data/plot.vkm").toStdString()) << "0 0 1 3\n";
+        QDir::setCurrent(scratch_.path());
+    }
+    void TearDown() override {
+        QDir::setCurrent(start_);
+        QtDialogTest::TearDown();
+    }
+    OpenFileRequest request(std::uint32_t flags) const {
+        OpenFileRequest r;
+        const char filter[] = "VORA-KX ﾒﾀﾌｧｲﾙ(*.vkm)\0*.vkm\0All Files (*.*)\0*.*\0";
+        r.filter.assign(filter, sizeof filter);
+        r.file_name = "*.vkm";
+        r.title = "VORA-KX ﾒﾀﾌｧｲﾙの指定";
+        r.default_extension = "vkm";
+        r.flags = flags;
+        return r;
+    }
+    QTemporaryDir scratch_;
+    QString start_;
+};
+
+TEST_F(QtFolderTest, ChoosingAFileMakesItsFolderCurrent) {
+    QString title;
+    QStringList filters;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        title = files.windowTitle();
+        filters = files.nameFilters();
+        files.setDirectory(scratch_.path() + "/data");
+        files.selectFile(QStringLiteral("plot"));  // typed without its extension
+        dialog.accept();
+    });
+    const auto chosen = get_open_file_name(request(0x1814));
+    ASSERT_TRUE(chosen);
+    const QString data = QDir(scratch_.path() + "/data").canonicalPath();
+    EXPECT_EQ(QDir(QString::fromStdString(*chosen)).canonicalPath(), data + "/plot.vkm");
+    EXPECT_EQ(QDir::current().canonicalPath(), data);
+    EXPECT_EQ(title, QStringLiteral("VORA-KX ﾒﾀﾌｧｲﾙの指定"));
+    EXPECT_EQ(filters, (QStringList{"VORA-KX ﾒﾀﾌｧｲﾙ(*.vkm) (*.vkm)", "All Files (*.*) (*)"}));
+}
+
+TEST_F(QtFolderTest, CancelOrNoChangeDirKeepsTheFolder) {
+    const QString here = QDir::current().canonicalPath();
+    qt::set_dialog_hook([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(get_open_file_name(request(0x1814)), std::nullopt);
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        files.setDirectory(scratch_.path() + "/data");
+        files.selectFile(QStringLiteral("plot.vkm"));
+        dialog.accept();
+    });
+    EXPECT_TRUE(get_open_file_name(request(0x1814 | OPEN_NO_CHANGE_DIR)));
+    EXPECT_EQ(QDir::current().canonicalPath(), here);
+}
+
+TEST_F(QtFolderTest, PrintedPagesReachThePrinter) {
+    const QString pdf = scratch_.path() + "/out.pdf";
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        auto& print = static_cast<QPrintDialog&>(dialog);
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(pdf);
+        print.printer()->setCopyCount(2);
+        dialog.done(QDialog::Accepted);  // as confirmed, with the printer set up above
+    });
+    PrintDialogRecord record;
+    record.flags = PRINT_RETURN_DC | PRINT_NO_SELECTION;
+    ASSERT_TRUE(print_dialog(record));
+    EXPECT_EQ(record.copies, 2);
+    ASSERT_FALSE(is_none(record.dc));
+    const int horz_res = device_caps(record.dc, DeviceCap::horz_res);
+    const int horz_size = device_caps(record.dc, DeviceCap::horz_size);
+    EXPECT_GT(horz_size, 100);
+    EXPECT_GT(horz_res, horz_size * 10);  // a high-resolution page: more than 10 pixels a mm
+    const Pen pen = create_pen(PenStyle::dash, 3, Rgb{255, 0, 0});
+    EXPECT_GT(start_doc(record.dc, "VORA-KX.95 Document"), 0);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_GT(start_page(record.dc), 0);
+        select_pen(record.dc, pen);
+        move_to(record.dc, 94, 6875);
+        line_to(record.dc, 2455, 5693);
+        EXPECT_GT(end_page(record.dc), 0);
+    }
+    EXPECT_GT(end_doc(record.dc), 0);
+    delete_dc(record.dc);
+    delete_pen(pen);
+    release_device_handle(record.device_mode);
+    release_device_handle(record.device_names);
+    EXPECT_TRUE(is_none(record.device_mode));
+    std::ifstream file(pdf.toStdString(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);  // two pages
+}
+
+TEST_F(QtDialogTest, CancelledPrintDialogChangesNothing) {
+    qt::set_dialog_hook([](QDialog& dialog) { dialog.reject(); });
+    PrintDialogRecord record;
+    record.flags = PRINT_RETURN_DC;
+    record.copies = 3;
+    const PrintDialogRecord before = record;
+    EXPECT_FALSE(print_dialog(record));
+    EXPECT_EQ(record, before);
+}
+
+TEST_F(QtDialogTest, ColourDialogShowsAndKeepsTheCustomColours) {
+    CustomColours table{};
+    for (int i = 0; i < 15; ++i) table[static_cast<std::size_t>(i)] = WHITE;
+    table[15] = Rgb{1, 2, 3};
+    QColor shown_last;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        shown_last = QColorDialog::customColor(15);
+        QColorDialog::setCustomColor(15, QColor(9, 8, 7));  // the user edits the sixteenth
+        dialog.reject();
+    });
+    ColourDialogRecord record{no_window, Rgb{0, 0, 255}, &table, 0};
+    EXPECT_FALSE(choose_colour_dialog(record));
+    EXPECT_EQ(shown_last, QColor(1, 2, 3));
+    EXPECT_EQ(table[15], (Rgb{9, 8, 7}));
+    EXPECT_EQ(table[0], WHITE);
+    EXPECT_EQ(record.result, (Rgb{0, 0, 255}));
+}
+
+TEST_F(QtDialogTest, MetafileOnTheClipboard) {
+    const auto recording =
+        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10));
+    ASSERT_TRUE(recording);
+    set_map_mode(*recording, MapMode::text);
+    const EnhMetafile picture = close_enh_metafile(*recording);
+    ASSERT_TRUE(open_clipboard(frame_window()));
+    EXPECT_FALSE(open_clipboard(frame_window()));  // open already
+    empty_clipboard();
+    EXPECT_TRUE(set_clipboard_enh_metafile(picture));
+    close_clipboard();
+    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data("image/emf");
+    ASSERT_GE(bytes.size(), 108);
+    EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));
+    EXPECT_FALSE(set_clipboard_enh_metafile(picture));  // the clipboard owns it now
+}
+
+TEST_F(QtFolderTest, MetafileFileIsWrittenOnClose) {
+    EXPECT_FALSE(create_enh_metafile(std::string("no/such/folder/x.emf"), {}, ""));
+    const auto recording = create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "");
+    ASSERT_TRUE(recording);
+    delete_enh_metafile(close_enh_metafile(*recording));
+    std::ifstream file("survey.emf", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_GE(bytes.size(), 108u);
+    EXPECT_EQ(bytes.substr(40, 4), " EMF");
+}
+
+}  // namespace

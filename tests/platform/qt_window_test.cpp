@@ -1,0 +1,243 @@
+// The Qt windowing layer: frame, menus, plot surface, text windows, message box, threads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "platform/qt/qt_layer.h"
+#include "platform/window_layer.h"
+
+namespace {
+
+using namespace platform;
+namespace qt = platform::qt;
+
+int routine_calls = 0;
+int count_call(bool) {
+    ++routine_calls;
+    return 0;
+}
+
+class QtWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qt::set_plot_window_size({400, 300});
+        set_frame_rect({10, 10, 600, 400});
+        append_menu_item(1, MenuItemKind::enabled, "ﾌｧｲﾙ(&F)");
+        append_menu_item(1, MenuItemKind::enabled, "開く(&O)...", &count_call);
+        append_menu_item(1, MenuItemKind::separator, "");
+        append_menu_item(1, MenuItemKind::disabled, "EMF保存(&W)", &count_call);
+        append_menu_item(2, MenuItemKind::enabled, "ｳｨﾝﾄﾞｳ(&W)");
+        append_menu_item(2, MenuItemKind::disabled, "張り付け消去(&L)", Command::clear_paste);
+        set_menu_item_kind(2, 1, MenuItemKind::enabled);
+        qt::create_windows();
+    }
+    void TearDown() override {
+        qt::set_dialog_hook(nullptr);
+        qt::destroy_windows();
+    }
+
+    static QList<QAction*> menu_actions(int menu) {
+        return qt::frame()->menuBar()->actions().at(menu - 1)->menu()->actions();
+    }
+};
+
+TEST_F(QtWindowTest, FrameAndMenusFromTheStartupHook) {
+    EXPECT_EQ(qt::frame()->frameGeometry(), QRect(10, 10, 600, 400));
+    const QList<QAction*> bar = qt::frame()->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0]->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    const QList<QAction*> file = menu_actions(1);
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file[0]->text(), QStringLiteral("開く(&O)..."));
+    EXPECT_TRUE(file[1]->isSeparator());
+    EXPECT_FALSE(file[2]->isEnabled());
+    EXPECT_TRUE(menu_actions(2)[0]->isEnabled());  // enabled by the hook after appending
+    set_window_title(frame_window(), " Harvelt VORA-KX ﾒﾀﾌｧｲﾙ ﾌﾟﾘﾝﾄ ﾕｰﾃｨﾘﾃｨｰ");
+    // A maximised child window adds its own title in brackets, as multi-document frames do.
+    EXPECT_TRUE(qt::frame()->windowTitle().startsWith(
+        QStringLiteral(" Harvelt VORA-KX ﾒﾀﾌｧｲﾙ ﾌﾟﾘﾝﾄ ﾕｰﾃｨﾘﾃｨｰ")))
+        << qt::frame()->windowTitle().toStdString();
+}
+
+TEST_F(QtWindowTest, MenuRoutinesRunOnlyAfterTheMainRoutineIsReady) {
+    routine_calls = 0;
+    EXPECT_FALSE(qt::frame()->menuBar()->isEnabled());
+    menu_actions(1)[0]->trigger();
+    EXPECT_EQ(routine_calls, 0);
+    main_routine_ready();
+    EXPECT_TRUE(qt::frame()->menuBar()->isEnabled());
+    menu_actions(1)[0]->trigger();
+    EXPECT_EQ(routine_calls, 1);
+}
+
+// The colour of the plot picture at a pixel.
+QColor pixel(int x, int y) {
+    return qt::plot_image().pixelColor(x, y);
+}
+
+TEST_F(QtWindowTest, PlotSurfaceDrawsLinesInTheGraphicsColour) {
+    ASSERT_EQ(qt::plot_image().size(), QSize(400, 300));
+    EXPECT_EQ(plot_window_size(), (Size{400, 300}));
+    set_graphics_colour(plot_window(), Rgb{255, 0, 0});
+    move_to(plot_window(), 10, 20);
+    line_to(plot_window(), 110, 20);
+    set_graphics_colour(plot_window(), Rgb{0, 170, 170});
+    line_to(plot_window(), 110, 120);  // from where the last line ended
+    EXPECT_EQ(pixel(10, 20), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(60, 20), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(110, 70), QColor(0, 170, 170));
+    EXPECT_EQ(pixel(60, 22), QColor(Qt::black));
+    EXPECT_EQ(pixel(9, 20), QColor(Qt::black));
+    EXPECT_EQ(pixel(111, 70), QColor(Qt::black));
+    clear_window(plot_window());
+    EXPECT_EQ(pixel(60, 20), QColor(Qt::black));
+}
+
+TEST_F(QtWindowTest, SixteenBitCoordinatesOutsideTheSurfaceAreClipped) {
+    set_graphics_colour(plot_window(), Rgb{0, 255, 0});
+    move_to(plot_window(), -32768, 50);
+    line_to(plot_window(), 32767, 50);
+    EXPECT_EQ(pixel(0, 50), QColor(0, 255, 0));
+    EXPECT_EQ(pixel(399, 50), QColor(0, 255, 0));
+}
+
+// Whether any pixel inside the rectangle differs from black.
+bool inked(const QRect& area) {
+    const QImage& image = qt::plot_image();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::black)) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(QtWindowTest, TextWrittenAtRowAndColumn) {
+    const QSize cell = qt::plot_cell_size();
+    ASSERT_GT(cell.width(), 3);
+    ASSERT_GT(cell.height(), 6);
+    set_text_colour(plot_window(), WHITE);
+    set_text_position(plot_window(), 3, 5);
+    write_line(plot_window(), "Page");
+    write_line(plot_window(), "Next");  // the row after
+    const QRect row3(4 * cell.width(), 2 * cell.height(), 4 * cell.width(), cell.height());
+    const QRect row4(0, 3 * cell.height(), 4 * cell.width(), cell.height());
+    EXPECT_TRUE(inked(row3));
+    EXPECT_TRUE(inked(row4));
+    EXPECT_FALSE(inked(QRect(0, 0, 400, 2 * cell.height())));  // rows 1 and 2
+    EXPECT_FALSE(
+        inked(QRect(0, 2 * cell.height(), 4 * cell.width(), cell.height())));  // columns 1-4
+    EXPECT_EQ(qt::plot_text_lines(), (QStringList{"Page", "Next"}));
+}
+
+TEST_F(QtWindowTest, StatusLineCoversTheGraphicsUnderIt) {
+    const QSize cell = qt::plot_cell_size();
+    set_graphics_colour(plot_window(), Rgb{255, 0, 0});
+    move_to(plot_window(), 0, cell.height() / 2);
+    line_to(plot_window(), 399, cell.height() / 2);
+    set_text_position(plot_window(), 1, 1);
+    write_line(plot_window(), " Page :     2  :: Max Page :     5");
+    EXPECT_NE(pixel(2, cell.height() / 2), QColor(255, 0, 0));    // under the text
+    EXPECT_EQ(pixel(399, cell.height() / 2), QColor(255, 0, 0));  // beyond it
+}
+
+TEST_F(QtWindowTest, JapaneseTextRendersInTheCellFont) {
+    set_text_position(plot_window(), 1, 1);
+    write_line(plot_window(), "ﾒﾀﾌｧｲﾙ：表示");
+    const QSize cell = qt::plot_cell_size();
+    // Half-width kana take one cell each: the sixth cell is inked, and so is the full-width part.
+    EXPECT_TRUE(inked(QRect(5 * cell.width(), 0, cell.width(), cell.height())));
+    EXPECT_TRUE(inked(QRect(8 * cell.width(), 0, 4 * cell.width(), cell.height())));
+}
+
+TEST_F(QtWindowTest, ClosedPlotWindowComesBackWhenActivatedOrWritten) {
+    QMdiSubWindow* plot = nullptr;
+    for (QMdiSubWindow* window : qt::mdi_area()->subWindowList()) plot = window;
+    ASSERT_NE(plot, nullptr);
+    plot->close();
+    EXPECT_FALSE(plot->isVisible());
+    EXPECT_TRUE(activate_window(plot_window()));
+    EXPECT_TRUE(plot->isVisible());
+    plot->close();
+    write_line(plot_window(), " ");
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_FALSE(activate_window(Window{42}));
+}
+
+TEST_F(QtWindowTest, TextWindowsCollectTheirLines) {
+    const Window report = open_text_window();
+    EXPECT_GE(report.id, 2);
+    write_line(report, " HORZ LEN(mm) =          210");
+    write_line(report, " StartPage            1");
+    EXPECT_EQ(qt::text_window_lines(report),
+              (QStringList{" HORZ LEN(mm) =          210", " StartPage            1"}));
+    EXPECT_EQ(qt::mdi_area()->subWindowList().size(), 2);
+}
+
+TEST_F(QtWindowTest, MessageBoxReturnsTheButtonPressed) {
+    const struct {
+        QMessageBox::StandardButton press;
+        MessageResult result;
+    } cases[] = {{QMessageBox::Ok, MessageResult::ok},
+                 {QMessageBox::Cancel, MessageResult::cancel}};
+    for (const auto& c : cases) {
+        QString text, title;
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            text = box.text();
+            title = box.windowTitle();
+            box.button(c.press)->click();
+        });
+        EXPECT_EQ(message_box("File Open Fairue ", "Try Again", MessageButtons::ok_cancel,
+                              MessageIcon::information),
+                  c.result);
+        EXPECT_EQ(text, QStringLiteral("File Open Fairue "));
+        EXPECT_EQ(title, QStringLiteral("Try Again"));
+    }
+}
+
+TEST_F(QtWindowTest, CallsFromTheMainRoutineThreadRunOnTheGuiThread) {
+    // A dialog shown for the other thread is answered here, on the GUI thread.
+    std::atomic<bool> hook_on_gui{false};
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        hook_on_gui = QThread::currentThread() == qApp->thread();
+        static_cast<QMessageBox&>(dialog).button(QMessageBox::Ok)->click();
+    });
+    std::atomic<bool> done{false};
+    MessageResult result = MessageResult::cancel;
+    Size size;
+    std::thread main_routine([&] {
+        size = plot_window_size();
+        set_graphics_colour(plot_window(), Rgb{255, 255, 0});
+        move_to(plot_window(), 5, 5);
+        line_to(plot_window(), 5, 105);
+        result = message_box("?", "", MessageButtons::ok_cancel, MessageIcon::none);
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done) loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    main_routine.join();
+    EXPECT_EQ(size, (Size{400, 300}));
+    EXPECT_EQ(pixel(5, 50), QColor(255, 255, 0));
+    EXPECT_EQ(result, MessageResult::ok);
+    EXPECT_TRUE(hook_on_gui);
+}
+
+}  // namespace

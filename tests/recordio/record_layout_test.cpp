@@ -1,0 +1,357 @@
+#include "recordio/record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "line_file.h"
+
+namespace {
+
+using recordio::FieldValue;
+using recordio::FieldVariable;
+using recordio::RecordLayout;
+using recordio_test::LineFile;
+
+LineFile& lines() {
+    static LineFile file;
+    return file;
+}
+
+std::string written(const char* notation, std::vector<FieldValue> values) {
+    const RecordLayout layout(notation);
+    return lines().written([&](recordio::SequentialFile& f) {
+        recordio::write_layout(f, layout, std::span<const FieldValue>(values));
+    });
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double INF = std::numeric_limits<double>::infinity();
+
+struct WriteCase {
+    const char* notation;
+    std::vector<FieldValue> values;
+    std::string expected;  // the whole file, CR LF included
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.notation << " " << c.expected;
+}
+
+class WriteLayout : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteLayout, WritesTheLineByteForByte) {
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(written(c.notation, c.values), c.expected) << c.notation;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WriteLayout,
+    testing::Values(
+        // The 37-character point record.
+        WriteCase{"(I7,2F10.1,F10.3)",
+                  {101, 35123.45, -1234.5, 12.5f},
+                  "    101   35123.4   -1234.5    12.500\r\n"},
+        // The exponent field fills its ten columns and joins the field before it.
+        WriteCase{"(I7,2F10.1,E10.4)",
+                  {101, 35123.45, -1234.5, 123.456f},
+                  "    101   35123.4   -1234.50.1235E+03\r\n"},
+        WriteCase{"(F12.7)", {123.456f}, " 123.4560013\r\n"},
+        WriteCase{"(F5.1)", {-0.04}, "  0.0\r\n"}, WriteCase{"(F5.1)", {-0.06}, " -0.1\r\n"},
+        WriteCase{"(F5.2)", {0.006}, " 0.01\r\n"}, WriteCase{"(F10.3)", {-0.0}, "     0.000\r\n"},
+        WriteCase{"(F10.3)", {-0.0004}, "     0.000\r\n"},
+        WriteCase{"(F10.3)", {-0.0005}, "    -0.001\r\n"},
+        WriteCase{"(F5.2)", {0.125}, " 0.13\r\n"}, WriteCase{"(F5.2)", {2.675}, " 2.67\r\n"},
+        WriteCase{"(F3.1)", {-0.5}, "-.5\r\n"},
+        WriteCase{"(F10.1)", {123456789.0}, "**********\r\n"},
+        WriteCase{"(F10.0)", {12.0}, "       12.\r\n"},
+        WriteCase{"(F25.1)", {123456789012345678901.0}, "  123456789012345700000.0\r\n"},
+        WriteCase{"(F12.1)", {NaN}, "         nan\r\n"},
+        WriteCase{"(F12.1)", {std::copysign(NaN, -1.0)}, "        -nan\r\n"},
+        WriteCase{"(F12.1)", {-INF}, "        -inf\r\n"},
+        WriteCase{"(F12.1)", {INF}, "         inf\r\n"}, WriteCase{"(F3.1)", {-INF}, "***\r\n"},
+        WriteCase{"(E10.4)", {12.34}, "0.1234E+02\r\n"},
+        WriteCase{"(E10.4)", {9.99996}, "0.1000E+02\r\n"},
+        WriteCase{"(E10.4)", {0.0}, "0.0000E+00\r\n"},
+        WriteCase{"(E10.4)", {-12.34}, "-.1234E+02\r\n"},
+        // The single nearest 0.00012345 is 0.000123449994134716689586639404296875.
+        WriteCase{"(E10.4)", {0.00012345f}, "0.1234E-03\r\n"},
+        WriteCase{"(E9.2)", {1.0}, " 0.10E+01\r\n"},
+        WriteCase{"(E9.2)", {-123456.0}, "-0.12E+06\r\n"},
+        WriteCase{"(E8.2)", {-123456.0}, "-.12E+06\r\n"},
+        WriteCase{"(I7)", {12345678}, "*******\r\n"}, WriteCase{"(I1)", {10}, "*\r\n"},
+        WriteCase{"(I2)", {-5}, "-5\r\n"}, WriteCase{"(I2)", {100}, "**\r\n"},
+        WriteCase{"(I2)", {-12}, "**\r\n"}, WriteCase{"(I3)", {0}, "  0\r\n"},
+        WriteCase{"(I11)", {std::numeric_limits<std::int32_t>::min()}, "-2147483648\r\n"},
+        WriteCase{"(A4)", {std::string_view("ab")}, "  ab\r\n"},
+        WriteCase{"(A3)", {std::string_view("abcdef")}, "abc\r\n"},
+        WriteCase{"(A,I3)", {std::string_view("Page"), 7}, "Page  7\r\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WriteLayout,
+    testing::Values(
+        WriteCase{"(' ',3X,/)", {}, " \r\n\r\n"},
+        WriteCase{"(' ','Ifmt1 =',I2,/)", {3}, " Ifmt1 = 3\r\n\r\n"},
+        WriteCase{"(' ',' XST MUST BE LESS THAN XEN.')", {}, "  XST MUST BE LESS THAN XEN.\r\n"},
+        WriteCase{"('1')", {}, "1\r\n"}, WriteCase{"('a',/,/,'b')", {}, "a\r\n\r\nb\r\n"},
+        WriteCase{"('it''s')", {}, "it's\r\n"},
+        // A skip at the end adds nothing; columns skipped before later text are blanks.
+        WriteCase{"(I2,5X)", {3}, " 3\r\n"}, WriteCase{"(I2,3X,'x')", {3}, " 3   x\r\n"},
+        // The walk ends at a field for which no value is left.
+        WriteCase{"(I3,'x',I3,'y')", {5}, "  5x\r\n"}, WriteCase{"(3I2)", {1, 2, 3}, " 1 2 3\r\n"},
+        WriteCase{"(' ',5X,I7,2F10.1,F10.3,/)",
+                  {1, 0.04, 0.05, -0.0005},
+                  "            1       0.0       0.1    -0.001\r\n\r\n"},
+        WriteCase{"I2 / I2", {1, 2}, " 1\r\n 2\r\n"}));
+
+TEST(WriteLayoutText, NumbersGivenToTextFieldsShowTheirBytes) {
+    const RecordLayout read_layout("(A3)");
+    float single = 0;
+    LineFile& file = lines();
+    recordio::read_layout(file.holding("xyzw\r\n"), read_layout, {FieldVariable(single)});
+    char bytes[4];
+    std::memcpy(bytes, &single, 4);
+    EXPECT_EQ(std::string(bytes, 4), "xyz ");
+    EXPECT_EQ(written("(A3)", {single}), "xyz\r\n");
+    EXPECT_EQ(written("(A5)", {single}), " xyz \r\n");
+}
+
+TEST(WriteLayoutText, SingleReadFromSevenNinesPrintsAsAsterisks) {
+    float single = 0;
+    recordio::read_layout(lines().holding("999999.999"), RecordLayout("(F10.3)"),
+                          {FieldVariable(single)});
+    EXPECT_EQ(single, 1000000.0f);
+    EXPECT_EQ(written("(F10.3)", {single}), "**********\r\n");
+}
+
+TEST(WriteLayoutText, LineFillsTheRecordLengthExactly) {
+    LineFile narrow(37);
+    const RecordLayout layout("(I7,2F10.1,F10.3)");
+    EXPECT_EQ(narrow.written([&](recordio::SequentialFile& f) {
+        recordio::write_layout(f, layout, {-1, -0.05, 1e8, 99.9999});
+    }),
+              "     -1      -0.1**********   100.000\r\n");
+}
+
+TEST(LayoutNotation, MalformedNotationIsRejected) {
+    for (const char* notation :
+         {"(I7", "(I7,,I3)", "(Q5)", "(F10)", "(F10.)", "(I0)", "(X)", "('open)", "(I7 I3)",
+          "(0I3)", "(I7) x", "(F10.101)", "(I999999)"}) {
+        EXPECT_THROW(RecordLayout{notation}, std::invalid_argument) << notation;
+    }
+}
+
+TEST(LayoutNotation, CountsFieldsWithRepeats) {
+    EXPECT_EQ(RecordLayout("(I7,2F10.1,F10.3)").field_count(), 4);
+    EXPECT_EQ(RecordLayout("(' ',I6,F10.4,3X,4A4,/)").field_count(), 6);
+    EXPECT_EQ(RecordLayout("I7,2F10.1,F10.3").field_count(), 4);
+}
+
+// Reading.
+
+struct Point {
+    std::int32_t number = -1;
+    double x = -1;
+    double y = -1;
+    float z = -1;
+};
+
+Point read_point(std::string_view line) {
+    static const RecordLayout layout("(I7,2F10.1,F10.3)");
+    Point p;
+    recordio::read_layout(lines().holding(line), layout, {p.number, p.x, p.y, p.z});
+    return p;
+}
+
+TEST(ReadLayout, ReadsThePointRecord) {
+    struct Case {
+        const char* line;
+        Point expected;
+    };
+    for (const Case& c :
+         {Case{"    101   35123.4   -1234.5    12.500\r\n", {101, 35123.4, -1234.5, 12.5f}},
+          Case{"\n", {0, 0, 0, 0}}, Case{"     12", {12, 0, 0, 0}},
+          Case{"    101   3512345    -12345     12500\n", {101, 351234.5, -1234.5, 12.5f}}}) {
+        const Point p = read_point(c.line);
+        EXPECT_EQ(p.number, c.expected.number) << c.line;
+        EXPECT_EQ(p.x, c.expected.x) << c.line;
+        EXPECT_EQ(p.y, c.expected.y) << c.line;
+        EXPECT_EQ(p.z, c.expected.z) << c.line;
+    }
+}
+
+struct RealCase {
+    const char* notation;
+    const char* field;
+    double expected;
+};
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << c.notation << " " << c.field;
+}
+
+class ReadReal : public testing::TestWithParam<RealCase> {};
+
+TEST_P(ReadReal, FollowsTheReadingRule) {
+    const RealCase& c = GetParam();
+    double value = -99;
+    recordio::read_layout(lines().holding(c.field), RecordLayout(c.notation), {value});
+    EXPECT_EQ(value, c.expected) << c.notation << " \"" << c.field << "\"";
+    EXPECT_EQ(std::signbit(value), std::signbit(c.expected)) << c.field;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReadReal,
+    testing::Values(
+        RealCase{"(F10.1)", "     12345", 1234.5}, RealCase{"(F10.1)", "12345     ", 1234.5},
+        RealCase{"(F10.1)", "   1.5E+3 ", 1500.0}, RealCase{"(F10.1)", "  1.5D+3", 1500.0},
+        RealCase{"(F10.1)", "12345E2", 123450.0}, RealCase{"(F10.1)", "  +  123", 12.3},
+        RealCase{"(F10.1)", "-.5", -0.5}, RealCase{"(F10.1)", "1.5-3", 0.0015},
+        RealCase{"(F10.1)", "1.5+3", 1500.0}, RealCase{"(F10.1)", "1.5+-3", 0.0015},
+        RealCase{"(F10.1)", "1.5q3", 1500.0}, RealCase{"(F10.1)", "1.5d-1", 0.15},
+        RealCase{"(F10.1)", "1 2 . 5", 12.5}, RealCase{"(F10.1)", "1.5E 3", 1500.0},
+        RealCase{"(F10.4)", "12345678", 1234.5678}, RealCase{"(E10.4)", "0.1235E+03", 123.5},
+        RealCase{"(F10.1)", "-0", -0.0}, RealCase{"(F10.1)", "1e-400", 0.0},
+        // The first 20 significant digits count, later ones as zeros.
+        RealCase{"(F30.0)", "331544752299639224403703.", 331544752299639224400000.0},
+        RealCase{"(F30.0)", "0.00000000000000000000000001", 1e-26}));
+
+TEST(ReadLayout, SingleIsTheDoubleRoundedOnce) {
+    float z = 0;
+    recordio::read_layout(lines().holding("3.4028234663852886e38"), RecordLayout("(F30.0)"), {z});
+    EXPECT_EQ(z, std::numeric_limits<float>::max());
+}
+
+TEST(ReadLayout, IntegersAndTexts) {
+    std::int32_t a = -1;
+    std::int32_t b = -1;
+    std::int32_t c = -1;
+    recordio::read_layout(lines().holding("9999999-999999  1 2\n"), RecordLayout("(2I7,I5)"),
+                          {a, b, c});
+    EXPECT_EQ(a, 9999999);
+    EXPECT_EQ(b, -999999);
+    EXPECT_EQ(c, 12);
+
+    char text4[4];
+    recordio::read_layout(lines().holding("Comment line\n"), RecordLayout("(A4)"),
+                          {std::span<char>(text4)});
+    EXPECT_EQ(std::string(text4, 4), "Comm");
+    double eight = 0;
+    recordio::read_layout(lines().holding("Comment line\n"), RecordLayout("(A8)"), {eight});
+    char bytes[8];
+    std::memcpy(bytes, &eight, 8);
+    EXPECT_EQ(std::string(bytes, 8), "Comment ");
+    // A field wider than the text keeps its last characters, a narrower one fills from the left.
+    recordio::read_layout(lines().holding("abcdef\n"), RecordLayout("(A6)"),
+                          {std::span<char>(text4)});
+    EXPECT_EQ(std::string(text4, 4), "cdef");
+    recordio::read_layout(lines().holding("abcdef\n"), RecordLayout("(A2)"),
+                          {std::span<char>(text4)});
+    EXPECT_EQ(std::string(text4, 4), "ab  ");
+    recordio::read_layout(lines().holding("ab\n"), RecordLayout("(3X,A4)"),
+                          {std::span<char>(text4)});
+    EXPECT_EQ(std::string(text4, 4), "    ");
+}
+
+TEST(ReadLayout, SlashTakesTheNextLineAndTheRestOfALineIsLeft) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    recordio::SequentialFile& file = lines().holding("  1  9\n  2\n  3\n");
+    recordio::read_layout(file, RecordLayout("(I3,/,I3)"), {a, b});
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    recordio::read_layout(file, RecordLayout("(I3)"), {a});
+    EXPECT_EQ(a, 3);
+}
+
+TEST(ReadLayout, EndBranchLeavesVariablesAlone) {
+    std::int32_t a = 7;
+    recordio::SequentialFile& file = lines().holding("  1\n");
+    EXPECT_FALSE(recordio::read_layout(file, RecordLayout("(I3)"), {a}, true));
+    EXPECT_EQ(a, 1);
+    EXPECT_TRUE(recordio::read_layout(file, RecordLayout("(I3)"), {a}, true));
+    EXPECT_EQ(a, 1);
+}
+
+// Errors end the run: the error line on standard output, exit status 1.
+
+struct ErrorCase {
+    const char* notation;
+    const char* line;
+    char kind;  // i integer, d double, s single
+    const char* error_line;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.notation << " " << c.line;
+}
+
+class LayoutError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(LayoutError, EndsTheRunWithItsNumber) {
+    const ErrorCase& c = GetParam();
+    recordio_test::expect_run_error(
+        [&] {
+            recordio_test::KindVariable variable(c.kind);
+            recordio::read_layout(lines().holding(c.line), RecordLayout(c.notation),
+                                  {variable.variable()});
+        },
+        c.error_line);
+}
+
+using namespace recordio_test;  // the error patterns
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, LayoutError,
+    testing::Values(
+        ErrorCase{"(I7)", "   12.0", 'i', IO07}, ErrorCase{"(I7)", "     - ", 'i', IO07},
+        ErrorCase{"(I7)", "  1e3", 'i', IO07}, ErrorCase{"(I7)", "  12-", 'i', IO07},
+        ErrorCase{"(F10.1)", "1,5", 'd', IO07}, ErrorCase{"(F10.1)", "    1.5E", 'd', IO07},
+        ErrorCase{"(F10.1)", "1.5E+", 'd', IO07}, ErrorCase{"(F10.1)", "1.5-", 'd', IO07},
+        ErrorCase{"(F10.1)", "E5", 'd', IO07}, ErrorCase{"(F10.1)", " . ", 'd', IO07},
+        ErrorCase{"(F10.1)", "+", 'd', IO07}, ErrorCase{"(F10.1)", "1.2.3", 'd', IO07},
+        ErrorCase{"(F10.1)", "\t1", 'd', IO07}, ErrorCase{"(I12)", " 2147483648", 'i', IO37},
+        ErrorCase{"(I12)", "-2147483649", 'i', IO37},
+        ErrorCase{"(I30)", "99999999999999999999999999", 'i', IO37},
+        ErrorCase{"(F10.1)", "1.E39", 's', IO38}, ErrorCase{"(F10.1)", "-1.D39", 's', IO38},
+        ErrorCase{"(F10.1)", "1.e309", 'd', IO38},
+        // Without a point the implied decimal counts: this is 1e308.
+        ErrorCase{"(F10.1)", "1e309", 's', IO38},
+        ErrorCase{"(F30.1)", "1e999999999999999999", 'd', IO38}, ErrorCase{"(I7)", "1", 'd', IO10},
+        ErrorCase{"(F7.1)", "1", 'i', IO10}));
+
+TEST(LayoutErrorWriting, WrongKindAndRecordLength) {
+    expect_run_error([] { written("(I7)", {1.5}); }, IO10);
+    expect_run_error(
+        [] {
+            LineFile narrow(37);
+            narrow.written([](recordio::SequentialFile& f) {
+                recordio::write_layout(f, RecordLayout("(I7,2F10.1,F11.3)"), {1, 2.0, 3.0, 4.0});
+            });
+        },
+        IO27);
+    expect_run_error(
+        [] {
+            LineFile narrow(5);
+            narrow.written([](recordio::SequentialFile& f) {
+                recordio::write_layout(f, RecordLayout("('abcdef')"));
+            });
+        },
+        IO27);
+}
+
+TEST(LayoutErrorReading, EndOfInputWithoutEndBranch) {
+    expect_run_error(
+        [] {
+            std::int32_t a = 0;
+            recordio::read_layout(lines().holding(""), RecordLayout("(I3)"), {a});
+        },
+        IO09_LINES1);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The viewer on the Qt layer: the start-up's open-file dialog, the display's pixels, the page
+// dialog, and a plot window closed by the user.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/qt/qt_layer.h"
+#include "platform/window_layer.h"
+#include "viewer/shell.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+namespace qt = platform::qt;
+
+const QString DATA_DIR = QStringLiteral(VIEWER_TEST_DATA_DIR);
+
+// The sample's two pages on a 400 x 300 plot window at 100 %: extent x 0 to 200 and y 0 to 100
+// (display units), so x_shift is 20 and y_shift 40 - (300 - 100) = -160. Page 1 is a red line
+// along y 0 (pixel row 140), page 2 a green one along y 100 (row 40); the grey frame runs from
+// x 10 to 230 and from row 150 to row 30.
+constexpr int RED_ROW = 140;
+constexpr int GREEN_ROW = 40;
+const QColor RED(255, 0, 0);
+const QColor GREEN(0, 255, 0);
+const QColor GREY(119, 119, 119);
+const QColor BLACK(0, 0, 0);
+
+QAbstractButton* button_with_text(QDialog& dialog, const QString& text) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+QAction* menu_action(const QString& menu_title, const QString& item_text) {
+    for (QAction* title : qt::frame()->menuBar()->actions()) {
+        if (title->text() != menu_title) continue;
+        for (QAction* item : title->menu()->actions()) {
+            if (item->text() == item_text) return item;
+        }
+    }
+    return nullptr;
+}
+
+QMdiSubWindow* plot_sub_window() {
+    for (QMdiSubWindow* window : qt::mdi_area()->subWindowList()) {
+        if (window->windowTitle().startsWith(QStringLiteral(" VORA-KX"))) return window;
+    }
+    return nullptr;
+}
+
+class QuandelQt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("LC_ALL", "ja_JP.UTF-8", 1);
+        qt::set_plot_window_size({400, 300});
+        ASSERT_TRUE(viewer::build_menus());
+        qt::create_windows();
+    }
+    void TearDown() override {
+        qt::set_dialog_hook(nullptr);
+        qt::destroy_windows();
+        unsetenv("LC_ALL");
+        QDir::setCurrent(folder_before_);
+    }
+
+    // Runs the start-up on the main routine's own thread, as the program does, while this (the
+    // GUI) thread serves the windows.
+    static void start_up() {
+        std::atomic<bool> done = false;
+        std::thread main_routine([&done] {
+            viewer::viewer_start_up();
+            done = true;
+        });
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        main_routine.join();
+        QCoreApplication::processEvents();
+    }
+
+    const QString folder_before_ = QDir::currentPath();
+};
+
+TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
+    QImage page_one;
+    int page_dialogs = 0;
+    bool menus_enabled_during_open = true;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        menus_enabled_during_open =
+            menus_enabled_during_open && qt::frame()->menuBar()->isEnabled();
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            // A name typed without extension: the dialog adds ".vkm".
+            files->setDirectory(DATA_DIR);
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("two_lines"));
+            dialog.accept();  // as the Open button does
+            return;
+        }
+        ++page_dialogs;
+        page_one = qt::plot_image().copy();
+        QAbstractButton* next = button_with_text(dialog, QStringLiteral("次ページ"));
+        ASSERT_NE(next, nullptr);
+        next->click();
+    });
+    start_up();
+
+    const viewer::ViewerState& state = viewer::viewer_state();
+    EXPECT_EQ(state.metafile_path, (DATA_DIR + QStringLiteral("/two_lines.vkm")).toStdString());
+    EXPECT_EQ(state.base_name, "two_lines");
+    EXPECT_EQ(state.page_count, 2);
+    EXPECT_EQ(state.window_height, 300);
+    EXPECT_EQ(QDir::currentPath(), DATA_DIR);
+    EXPECT_FALSE(menus_enabled_during_open);
+    EXPECT_TRUE(qt::frame()->menuBar()->isEnabled());
+    EXPECT_TRUE(qt::frame()->windowTitle().startsWith(
+        QStringLiteral(" Harvelt VORA-KX ﾒﾀﾌｧｲﾙ ﾌﾟﾘﾝﾄ ﾕｰﾃｨﾘﾃｨｰ")));
+    ASSERT_NE(plot_sub_window(), nullptr);
+    EXPECT_EQ(plot_sub_window()->windowTitle(),
+              QStringLiteral(" VORA-KX ﾒﾀﾌｧｲﾙ：") + DATA_DIR + QStringLiteral("/two_lines.vkm"));
+
+    // Page 1 before "次ページ": the red line and the grey frame.
+    ASSERT_EQ(page_dialogs, 1);
+    EXPECT_EQ(page_one.pixelColor(120, RED_ROW), RED);
+    EXPECT_EQ(page_one.pixelColor(10, 90), GREY);
+    EXPECT_EQ(page_one.pixelColor(230, 90), GREY);
+    EXPECT_EQ(page_one.pixelColor(120, 150), GREY);
+    EXPECT_EQ(page_one.pixelColor(120, 30), GREY);
+    EXPECT_EQ(page_one.pixelColor(120, GREEN_ROW), BLACK);
+
+    // Page 2, the last: the window was cleared, the green line drawn, the status line written.
+    const QImage& page_two = qt::plot_image();
+    EXPECT_EQ(page_two.pixelColor(120, GREEN_ROW), GREEN);
+    EXPECT_EQ(page_two.pixelColor(120, RED_ROW), BLACK);
+    EXPECT_EQ(page_two.pixelColor(10, 90), GREY);
+    EXPECT_EQ(page_two.pixelColor(5, 90), BLACK);
+    EXPECT_TRUE(
+        qt::plot_text_lines().contains(QStringLiteral(" Page :     2  :: Max Page :     2")))
+        << qt::plot_text_lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state.search_address, 2);
+}
+
+TEST_F(QuandelQt, DisplayMakesAClosedPlotWindowAgain) {
+    const QString sample = DATA_DIR + QStringLiteral("/two_lines.vkm");
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(sample);
+            dialog.accept();  // as the Open button does
+            return;
+        }
+        QAbstractButton* stay = button_with_text(dialog, QStringLiteral("表示確定"));
+        ASSERT_NE(stay, nullptr);
+        stay->click();
+    });
+    start_up();
+    EXPECT_EQ(viewer::viewer_state().search_address, 1);
+
+    QMdiSubWindow* plot = plot_sub_window();
+    ASSERT_NE(plot, nullptr);
+    plot->close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(plot->isVisible());
+
+    // "ﾒﾀﾌｧｲﾙ表示(&D)" continues with page 2, in the plot window shown again.
+    QAction* display = menu_action(QStringLiteral("表示(&V)"), QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"));
+    ASSERT_NE(display, nullptr);
+    display->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_EQ(viewer::viewer_state().search_address, 2);
+    EXPECT_EQ(qt::plot_image().pixelColor(120, GREEN_ROW), GREEN);
+    EXPECT_EQ(qt::plot_image().pixelColor(120, RED_ROW), BLACK);
+}
+
+}  // namespace
