@@ -330,7 +330,7 @@ void write_error_line(std::string_view number_text, std::string_view message) {
 }
 
 std::string two_digit_number(IoError number) {
-    const int n = static_cast<int>(number);
+    const int n = std::clamp(static_cast<int>(number), 0, 99);
     std::string text = "IO-";
     text += static_cast<char>('0' + n / 10);
     text += static_cast<char>('0' + n % 10);

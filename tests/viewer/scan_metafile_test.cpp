@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,15 @@ TEST(ScanMetafile, ExtentAndPages) {
         EXPECT_EQ(state.y_min, c.y_min);
         EXPECT_EQ(state.y_max, c.y_max);
     }
+}
+
+TEST(ScanMetafile, FileThatCannotBeReadIsAReadError) {
+    const viewer_test::ScratchFolder folder;
+    viewer::ViewerState state;
+    std::filesystem::create_directory(folder.path() / "folder.vkm");
+    // A folder opens for reading on Linux; reading it fails.
+    ASSERT_TRUE(state.metafile.open((folder.path() / "folder.vkm").string()));
+    EXPECT_FALSE(scan_metafile(state));
 }
 
 TEST(ScanMetafile, ScanAgainReadsFromTheFirstRecord) {
