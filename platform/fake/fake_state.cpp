@@ -127,4 +127,10 @@ int live_pens() {
     return static_cast<int>(state().pens.size());
 }
 
+std::optional<std::vector<std::uint8_t>> enh_metafile_bytes(EnhMetafile metafile) {
+    const auto found = state().metafile_bytes.find(metafile.id);
+    if (found == state().metafile_bytes.end()) return std::nullopt;
+    return found->second;
+}
+
 }  // namespace platform::fake
