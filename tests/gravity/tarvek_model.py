@@ -3,76 +3,20 @@ the tarvek program cases. It follows the documented rules directly (exact decima
 stored values, single-precision stores emulated with struct) and shares no code with the program.
 """
 import math
-import struct
-from fractions import Fraction
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from survey_model import (WGS84, degmin_to_deg, f32, fixed, integer as field_i,  # noqa: E402
+                          polyconic, tm)
 
 CRLF = "\r\n"
 
 
-def f32(x):
-    """Nearest single-precision value, as a Python float."""
-    return struct.unpack("f", struct.pack("f", x))[0]
-
-
-# ---------------------------------------------------------------- digits and fields
-
-def decimal_digits(x, after_point):
-    """(negative, digits, exponent): magnitude 0.digits * 10**exponent, at most 16 digits,
-    rounded up when the first dropped digit is 5 or more."""
-    if x == 0:
-        return False, "0", 0
-    neg = x < 0
-    v = abs(Fraction(x))
-    e = 0
-    while v >= 1:
-        v /= 10
-        e += 1
-    while v < Fraction(1, 10):
-        v *= 10
-        e -= 1
-    k = min(after_point + e, 16)
-    if k < 0:
-        return False, "0", 0
-    scaled = v * 10 ** k
-    whole = scaled.numerator // scaled.denominator
-    if (scaled - whole) * 10 >= 5:
-        whole += 1
-    if whole == 0:
-        return False, "0", 0
-    digits = str(whole)
-    if len(digits) > k:  # carried into a new leading digit
-        e += 1
-        digits = digits[:k] if k > 0 else "1"
-        if k == 0:
-            digits = "1"
-    digits = digits.rstrip("0") or "0"
-    return neg, digits, e
-
+# ---------------------------------------------------------------- fields
 
 def field_f(w, d, x):
-    if math.isnan(x):
-        text = ("-" if math.copysign(1, x) < 0 else "") + "nan"
-        return text.rjust(w) if len(text) <= w else "*" * w
-    neg, digits, e = decimal_digits(x, d)
-    if digits == "0":
-        body = "0." + "0" * d
-    elif e <= 0:
-        frac = "0" * min(-e, d) + digits
-        body = "0." + (frac + "0" * d)[:d]
-    elif len(digits) >= e:
-        frac = digits[e:]
-        body = digits[:e] + "." + (frac + "0" * d)[:d]
-    else:
-        body = digits + "0" * (e - len(digits)) + "." + "0" * d
-    text = ("-" if neg else "") + body
-    if len(text) > w and body.startswith("0"):
-        text = ("-" if neg else "") + body[1:]
-    return "*" * w if len(text) > w else text.rjust(w)
-
-
-def field_i(w, v):
-    text = str(v)
-    return "*" * w if len(text) > w else text.rjust(w)
+    return fixed(x, w, d)
 
 
 def field_a(w, s):
@@ -81,74 +25,14 @@ def field_a(w, s):
 
 # ---------------------------------------------------------------- geodesy (gravity revisions)
 
-def degmin_to_deg(v):
-    s = -1.0 if v < 0 else 1.0
-    a = abs(v)
-    D = math.trunc(a / 100 + 0.0001)
-    return s * ((a - 100 * D) / 60 + D)
-
-
-WGS84_A = 6378137.0
-WGS84_F = 1 / 298.257223563
-
-
-def arc_coefficients(e2):
-    e4 = e2 * e2
-    e6 = e2 * e4
-    e8 = e4 * e4
-    e10 = e2 * e8
-    K0 = 1 + 3 / 4 * e2 + 45 / 64 * e4 + 175 / 256 * e6 + 11025 / 16384 * e8 + 43659 / 65536 * e10
-    K2 = 3 / 4 * e2 + 15 / 16 * e4 + 525 / 512 * e6 + 2205 / 2048 * e8 + 72765 / 65536 * e10
-    K4 = 15 / 64 * e4 + 105 / 256 * e6 + 2205 / 4096 * e8 + 10395 / 16384 * e10
-    K6 = 35 / 512 * e6 + 315 / 2048 * e8 + 31185 / 131072 * e10
-    K8 = 315 / 16384 * e8 + 3465 / 65536 * e10
-    K10 = 693 / 131072 * e10
-    return K0, K2, K4, K6, K8, K10
-
-
-def arc(K, phi, phi0):
-    K0, K2, K4, K6, K8, K10 = K
-    ds = lambda k: math.sin(k * phi) - math.sin(k * phi0)
-    return (K0 * (phi - phi0) - K2 / 2 * ds(2) + K4 / 4 * ds(4) - K6 / 6 * ds(6)
-            + K8 / 8 * ds(8) - K10 / 10 * ds(10))
-
-
 def tm_gravity(lat, lon, lat0, lon0):
     """Returns (north, east): WGS84, UTM case when |lat0| < 1e-5 in single precision."""
-    a, f = WGS84_A, WGS84_F
-    utm = abs(lat0) < f32(1e-5)
-    k0, FE = (0.9996, 500000.0) if utm else (0.9999, 0.0)
-    phi, phi0, l = lat * math.pi / 180, lat0 * math.pi / 180, (lon - lon0) * math.pi / 180
-    s, c = math.sin(phi), math.cos(phi)
-    t2 = (s / c) ** 2
-    e2 = 2 * f - f * f
-    n2 = e2 / (1 - e2) * c * c
-    N = a / math.sqrt(1 - (math.sqrt(e2) * s) ** 2)
-    S = a * (1 - e2) * arc(arc_coefficients(e2), phi, phi0)
-    t4, t6, n4 = t2 * t2, t2 * t2 * t2, n2 * n2
-    xs = (l ** 2 / 2 * s * c + l ** 4 / 24 * s * c ** 3 * (5 - t2 + 9 * n2 + 4 * n4)
-          + l ** 6 / 720 * s * c ** 5 * (61 - 58 * t2 + t4 + 270 * n2 - 330 * t2 * n2)
-          + l ** 8 / 40320 * s * c ** 7 * (1385 - 3111 * t2 + 543 * t4 - t6))
-    ys = (l * c + l ** 3 / 6 * c ** 3 * (1 - t2 + n2)
-          + l ** 5 / 120 * c ** 5 * (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2)
-          + l ** 7 / 5040 * c ** 7 * (61 - 479 * t2 + 179 * t4 - t6))
-    return (xs * N + S) * k0, k0 * ys * N + FE
+    return tm(lat, lon, lat0, lon0, WGS84)
 
 
 def polyconic_wgs84(lat, lon, lat0, lon0):
-    a = WGS84_A
-    e2 = 2 * WGS84_F - WGS84_F ** 2
-    RAD = 0.01745329251993889
-    phi0, phi, l = lat0 * RAD, lat * RAD, (lon - lon0) * RAD
-    S = (1 - e2) * arc(arc_coefficients(e2), phi, phi0) * a
-    if lat == 0:
-        return S, a * l
-    s, c = math.sin(phi), math.cos(phi)
-    N = a / math.sqrt(1 - s * s * e2)
-    R = N * c / s
-    theta = l * s
-    east = R * math.sin(theta)
-    return S + east * math.tan(theta / 2), east
+    """Returns (north, east): WGS84, arc coefficients from the formulas."""
+    return polyconic(lat, lon, lat0, lon0, WGS84)
 
 
 # ---------------------------------------------------------------- corrections

@@ -1,45 +1,19 @@
-# Numbers written the way the record layouts and free format write them, worked out with exact
-# decimals (the digits of the stored value, at most 16 significant, rounded half up).
-from decimal import Decimal, ROUND_HALF_UP, ROUND_DOWN
-import struct, math
+# Numbers written the way the record layouts and free format write them: the I and F fields from
+# the shared model, the E fields and free format here, worked out with exact decimals (the digits
+# of the stored value, at most 16 significant, rounded half up).
+import math
+import os
+import sys
+from decimal import Decimal, ROUND_HALF_UP
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
+import survey_model  # noqa: E402
 CRLF = "\r\n"
 
-def single(x):
-    return struct.unpack('f', struct.pack('f', x))[0]
-
-def I(w, v):
-    t = str(v)
-    return '*' * w if len(t) > w else t.rjust(w)
-
-def digits_after(x, d):
-    # exact stored value, at most 16 significant digits, half up
-    dx = Decimal(x)
-    if dx == 0:
-        return Decimal(0)
-    e = dx.adjusted() + 1  # magnitude 0.s1.. x 10^e
-    k = min(d + e, 16)
-    if k < 0:
-        return Decimal(0)
-    q = Decimal(1).scaleb(e - k)
-    return dx.quantize(q, rounding=ROUND_HALF_UP) if k > 0 else (Decimal(0) if abs(dx) < Decimal(5).scaleb(e-1) else dx.quantize(q, rounding=ROUND_HALF_UP))
+single = survey_model.f32
+I = survey_model.integer
 
 def F(w, d, x):
-    if math.isnan(x):
-        t = ('-' if math.copysign(1, x) < 0 else '') + 'nan'
-    else:
-        r = digits_after(x, d)
-        neg = r < 0
-        body = format(abs(r), 'f')
-        if '.' in body:
-            ip, fp = body.split('.')
-        else:
-            ip, fp = body, ''
-        fp = (fp + '0' * d)[:d]
-        body = ip + '.' + fp
-        t = ('-' if neg and r != 0 else '') + body
-    if len(t) > w and (t.startswith('0') or t.startswith('-0')):
-        t = t.replace('0', '', 1)
-    return '*' * w if len(t) > w else t.rjust(w)
+    return survey_model.fixed(x, w, d)
 
 def E(w, d, x):
     dx = Decimal(x)
