@@ -70,13 +70,13 @@ void select_pen(Surface surface, Pen pen) {
 }
 
 void move_to(Surface surface, int x, int y) {
-    record("move_to " + name_of(surface) + " " + std::to_string(x) + " " + std::to_string(y));
+    fake::record_point("move_to", name_of(surface), x, y);
     auto& target = surface_state(surface, "move_to");
     if (target.recording) target.recording->recorder().move_to(x, y);
 }
 
 void line_to(Surface surface, int x, int y) {
-    record("line_to " + name_of(surface) + " " + std::to_string(x) + " " + std::to_string(y));
+    fake::record_point("line_to", name_of(surface), x, y);
     auto& target = surface_state(surface, "line_to");
     if (target.recording) target.recording->recorder().line_to(x, y);
 }
@@ -146,28 +146,31 @@ int device_caps(Surface printer, DeviceCap cap) {
     return value;
 }
 
-int start_doc(Surface printer, std::string_view job_name) {
-    printer_state(printer, "start_doc");
-    record("start_doc " + name_of(printer) + " " + quote_text(job_name));
+namespace {
+
+// A page or document step on a printer: checks the printer, records the call, succeeds.
+int printer_step(Surface printer, std::string_view call, const std::string& tail = "") {
+    printer_state(printer, call);
+    record(std::string(call) + " " + name_of(printer) + tail);
     return 1;
+}
+
+}  // namespace
+
+int start_doc(Surface printer, std::string_view job_name) {
+    return printer_step(printer, "start_doc", " " + quote_text(job_name));
 }
 
 int start_page(Surface printer) {
-    printer_state(printer, "start_page");
-    record("start_page " + name_of(printer));
-    return 1;
+    return printer_step(printer, "start_page");
 }
 
 int end_page(Surface printer) {
-    printer_state(printer, "end_page");
-    record("end_page " + name_of(printer));
-    return 1;
+    return printer_step(printer, "end_page");
 }
 
 int end_doc(Surface printer) {
-    printer_state(printer, "end_doc");
-    record("end_doc " + name_of(printer));
-    return 1;
+    return printer_step(printer, "end_doc");
 }
 
 void delete_dc(Surface printer) {

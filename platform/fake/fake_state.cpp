@@ -14,6 +14,10 @@ void record(std::string line) {
     state().log.push_back(std::move(line));
 }
 
+void record_point(std::string_view call, const std::string& target, int x, int y) {
+    record(std::string(call) + " " + target + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
 std::string quote_text(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {

@@ -58,6 +58,8 @@ struct FakeState {
 FakeState& state();
 
 void record(std::string line);
+// Records "call target x y", the line of a pen move or a line drawn to (x, y).
+void record_point(std::string_view call, const std::string& target, int x, int y);
 
 // Log pieces.
 std::string quote_text(std::string_view text);
