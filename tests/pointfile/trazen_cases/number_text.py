@@ -15,20 +15,24 @@ I = survey_model.integer
 def F(w, d, x):
     return survey_model.fixed(x, w, d)
 
-def E(w, d, x):
+def significant(x, n):
+    # |x| rounded half up to n significant digits: (digits, e) with |x| ~ 0.digits x 10^e
     dx = Decimal(x)
-    if dx == 0:
+    e = dx.adjusted() + 1
+    q = Decimal(1).scaleb(e - n)
+    r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
+    if r.adjusted() + 1 > e:
+        e += 1
+        q = Decimal(1).scaleb(e - n)
+        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
+    return str(int(r.scaleb(n - e))), e
+
+def E(w, d, x):
+    if x == 0:
         t = '0.' + '0' * d + 'E+00'
     else:
-        e = dx.adjusted() + 1
-        q = Decimal(1).scaleb(e - d)
-        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        if r.adjusted() + 1 > e:
-            e += 1
-            q = Decimal(1).scaleb(e - d)
-            r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        digs = str(int(r.scaleb(d - e)))
-        t = ('-' if dx < 0 else '') + '0.' + digs + 'E' + ('+' if e >= 0 else '-') + '%02d' % abs(e)
+        digs, e = significant(x, d)
+        t = ('-' if x < 0 else '') + '0.' + digs + 'E' + ('+' if e >= 0 else '-') + '%02d' % abs(e)
     if len(t) > w and (t.startswith('0') or t.startswith('-0')):
         t = t.replace('0', '', 1)
     return '*' * w if len(t) > w else t.rjust(w)
@@ -41,16 +45,8 @@ def free_real(x, d, letter, w):
     if x == 0 or (ax >= 2**-11 and ax < 1e6):
         t = F(100, d, x).strip()
     else:
-        dx = Decimal(x)
-        e = dx.adjusted() + 1
-        n = min(d + 1, 16)
-        q = Decimal(1).scaleb(e - n)
-        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        if r.adjusted() + 1 > e:
-            e += 1
-            q = Decimal(1).scaleb(e - n)
-            r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        digs = str(int(r.scaleb(n - e))).ljust(d + 1, '0')
+        digs, e = significant(x, min(d + 1, 16))
+        digs = digs.ljust(d + 1, '0')
         ex = e - 1
         t = ('-' if x < 0 else '') + digs[0] + '.' + digs[1:] + letter + ('+' if ex >= 0 else '-') + '%03d' % abs(ex)
     return t.rjust(w)
