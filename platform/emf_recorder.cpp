@@ -181,4 +181,28 @@ std::vector<std::uint8_t> EmfRecorder::finish() {
     return out;
 }
 
+std::optional<EmfRecording> EmfRecording::start(const std::optional<std::string>& file_name,
+                                                const EmfFrame& frame,
+                                                std::string_view description) {
+    EmfRecording recording;
+    if (file_name) {
+        recording.file_ = std::make_unique<std::ofstream>(
+            *file_name, std::ios::binary | std::ios::trunc | std::ios::out);
+        if (!*recording.file_) return std::nullopt;
+    }
+    recording.recorder_ = std::make_unique<EmfRecorder>(frame, description);
+    return recording;
+}
+
+std::vector<std::uint8_t> EmfRecording::finish() {
+    std::vector<std::uint8_t> bytes = recorder_->finish();
+    if (file_ != nullptr) {
+        file_->write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size()));
+        file_->close();
+        file_.reset();
+    }
+    return bytes;
+}
+
 }  // namespace platform

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +55,23 @@ class EmfRecorder {
     std::int32_t y_ = 0;
     bool any_line_ = false;
     std::int32_t bounds_[4] = {0, 0, -1, -1};
+};
+
+// A recording on its way to a file (written when it ends) or to memory.
+class EmfRecording {
+  public:
+    // Nothing if the named file cannot be created; an existing file is replaced.
+    static std::optional<EmfRecording> start(const std::optional<std::string>& file_name,
+                                             const EmfFrame& frame, std::string_view description);
+
+    EmfRecorder& recorder() { return *recorder_; }
+
+    // Ends the recording, writes a file recording out, and gives the stream's bytes.
+    std::vector<std::uint8_t> finish();
+
+  private:
+    std::unique_ptr<EmfRecorder> recorder_;
+    std::unique_ptr<std::ofstream> file_;
 };
 
 }  // namespace platform

@@ -8,10 +8,10 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
-(cd build/release && ctest --output-on-failure -j "$jobs")
+(cd build/release && ctest --output-on-failure --no-tests=error -j "$jobs")
 
 bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWARNINGS_AS_ERRORS=ON \
     -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build/sanitize && ctest --output-on-failure -j "$jobs")
+(cd build/sanitize && ctest --output-on-failure --no-tests=error -j "$jobs")

@@ -30,6 +30,7 @@ void Metafile::rewind() {
     std::fseek(file_, 0, SEEK_SET);
     begin_ = end_ = 0;
     file_ended_ = false;
+    failed_ = false;
     data_ended_ = false;
     skipping_ = false;
 }
@@ -43,7 +44,10 @@ bool Metafile::refill() {
     end_ = kept;
     const std::size_t got = std::fread(buffer_.get() + end_, 1, BUFFER_SIZE - end_, file_);
     end_ += got;
-    if (got == 0) file_ended_ = true;
+    if (got == 0) {
+        file_ended_ = true;
+        failed_ = std::ferror(file_) != 0;
+    }
     return got > 0;
 }
 

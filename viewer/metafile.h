@@ -33,6 +33,9 @@ class Metafile {
     // the next call.
     bool next_line(std::string_view& line);
 
+    // The data ended because reading the file failed (a folder, an I/O error), not at its end.
+    bool failed() const { return failed_; }
+
   private:
     bool refill();
     void skip_rest_of_line();
@@ -42,6 +45,7 @@ class Metafile {
     std::size_t begin_ = 0;  // first unread byte in buffer_
     std::size_t end_ = 0;    // one past the last byte read into buffer_
     bool file_ended_ = false;
+    bool failed_ = false;
     bool data_ended_ = false;  // a character 26 was met
     bool skipping_ = false;    // the last line was cut; its rest is still unread
     char long_line_[RECORD_LENGTH] = {};

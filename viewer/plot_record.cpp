@@ -142,7 +142,10 @@ bool read_plot_value(std::string_view text, std::int32_t& value) {
 
 ReadOutcome read_plot_record(Metafile& file, PlotRecord& record) {
     std::string_view line;
-    if (!file.next_line(line)) return ReadOutcome::end_of_file;
+    const auto ended = [&file] {
+        return file.failed() ? ReadOutcome::read_error : ReadOutcome::end_of_file;
+    };
+    if (!file.next_line(line)) return ended();
     std::int32_t fields[FIELD_COUNT] = {record.x, record.y, record.pen, record.code};
     const char* p = line.data();
     const char* end = p + line.size();
@@ -150,7 +153,7 @@ ReadOutcome read_plot_record(Metafile& file, PlotRecord& record) {
     while (next < FIELD_COUNT) {
         p = skip_blanks(p, end);
         if (p == end) {  // the record runs on over the next line; empty lines pass
-            if (!file.next_line(line)) return ReadOutcome::end_of_file;
+            if (!file.next_line(line)) return ended();
             p = line.data();
             end = p + line.size();
             continue;

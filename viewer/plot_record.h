@@ -43,7 +43,8 @@ enum class ReadOutcome { record, end_of_file, read_error };
 // starting on a new line and running on over further lines; nulls, "r*v", "r*" and a slash
 // leave fields as they were in `record`. A value with a decimal point or an exponent is read as
 // a real number and truncated toward zero. A value that is no number, or lies outside the
-// 32-bit range, is a read error. At end_of_file or read_error, `record` is unchanged.
+// 32-bit range, is a read error, and so is a failure to read the file. At end_of_file or
+// read_error, `record` is unchanged.
 ReadOutcome read_plot_record(Metafile& file, PlotRecord& record);
 
 // One value's text to its integer field by the rule above; false on a read error.

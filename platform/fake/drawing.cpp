@@ -50,7 +50,7 @@ fake::SurfaceState& printer_state(Surface surface, std::string_view caller) {
 
 Pen create_pen(PenStyle style, int width, Rgb colour) {
     const Pen pen{state().next_pen++};
-    state().pens.insert(pen.id);
+    state().pens[pen.id] = PenSpec{style, width, colour};
     record("create_pen " + style_name(style) + " " + std::to_string(width) + " " + name_of(colour) +
            " -> " + name_of(pen));
     return pen;
@@ -63,16 +63,22 @@ void delete_pen(Pen pen) {
 
 void select_pen(Surface surface, Pen pen) {
     record("select_pen " + name_of(surface) + " " + name_of(pen));
-    surface_state(surface, "select_pen");
-    if (state().pens.count(pen.id) == 0) throw fake::ScriptError("select_pen: no such pen");
+    auto& target = surface_state(surface, "select_pen");
+    const auto found = state().pens.find(pen.id);
+    if (found == state().pens.end()) throw fake::ScriptError("select_pen: no such pen");
+    if (target.recording) target.recording->recorder().select_pen(pen.id, found->second);
 }
 
 void move_to(Surface surface, int x, int y) {
-    record("move_to " + name_of(surface) + " " + std::to_string(x) + " " + std::to_string(y));
+    fake::record_point("move_to", name_of(surface), x, y);
+    auto& target = surface_state(surface, "move_to");
+    if (target.recording) target.recording->recorder().move_to(x, y);
 }
 
 void line_to(Surface surface, int x, int y) {
-    record("line_to " + name_of(surface) + " " + std::to_string(x) + " " + std::to_string(y));
+    fake::record_point("line_to", name_of(surface), x, y);
+    auto& target = surface_state(surface, "line_to");
+    if (target.recording) target.recording->recorder().line_to(x, y);
 }
 
 std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
@@ -82,29 +88,46 @@ std::optional<Surface> create_enh_metafile(const std::optional<std::string>& fil
                              std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +
                              std::to_string(frame.right) + " " + std::to_string(frame.bottom) +
                              " " + quote_text(description);
-    if (!state().config.metafile_can_be_created) {
+    std::optional<EmfRecording> recording;
+    if (state().config.metafile_can_be_created) {
+        recording = EmfRecording::start(file_name, frame, description);
+    }
+    if (!recording) {
         record(line + " -> none");
         return std::nullopt;
     }
     const Surface surface{state().next_surface++};
-    state().surfaces[surface.id] = fake::SurfaceState{};
+    state().surfaces[surface.id] = fake::SurfaceState{false, {}, std::move(recording)};
     record(line + " -> " + name_of(surface));
     return surface;
 }
 
+namespace {
+
+EmfRecording& recording_of(Surface surface, std::string_view caller) {
+    auto& found = surface_state(surface, caller);
+    if (!found.recording) throw fake::ScriptError(std::string(caller) + ": not a recording");
+    return *found.recording;
+}
+
+}  // namespace
+
 void set_map_mode(Surface recording, MapMode mode) {
     record("set_map_mode " + name_of(recording) + (mode == MapMode::text ? " text" : " ?"));
+    recording_of(recording, "set_map_mode").recorder().set_map_mode(mode);
 }
 
 void set_background_mode(Surface recording, BackgroundMode mode) {
     record("set_background_mode " + name_of(recording) +
            (mode == BackgroundMode::transparent ? " transparent" : " opaque"));
+    recording_of(recording, "set_background_mode").recorder().set_background_mode(mode);
 }
 
 EnhMetafile close_enh_metafile(Surface recording) {
-    surface_state(recording, "close_enh_metafile");
+    std::vector<std::uint8_t> bytes = recording_of(recording, "close_enh_metafile").finish();
     state().surfaces.erase(recording.id);
     const EnhMetafile metafile{state().next_metafile++};
+    state().metafile_bytes[metafile.id] = std::move(bytes);
     record("close_enh_metafile " + name_of(recording) + " -> " + name_of(metafile));
     return metafile;
 }
@@ -123,28 +146,31 @@ int device_caps(Surface printer, DeviceCap cap) {
     return value;
 }
 
-int start_doc(Surface printer, std::string_view job_name) {
-    printer_state(printer, "start_doc");
-    record("start_doc " + name_of(printer) + " " + quote_text(job_name));
+namespace {
+
+// A page or document step on a printer: checks the printer, records the call, succeeds.
+int printer_step(Surface printer, std::string_view call, const std::string& tail = "") {
+    printer_state(printer, call);
+    record(std::string(call) + " " + name_of(printer) + tail);
     return 1;
+}
+
+}  // namespace
+
+int start_doc(Surface printer, std::string_view job_name) {
+    return printer_step(printer, "start_doc", " " + quote_text(job_name));
 }
 
 int start_page(Surface printer) {
-    printer_state(printer, "start_page");
-    record("start_page " + name_of(printer));
-    return 1;
+    return printer_step(printer, "start_page");
 }
 
 int end_page(Surface printer) {
-    printer_state(printer, "end_page");
-    record("end_page " + name_of(printer));
-    return 1;
+    return printer_step(printer, "end_page");
 }
 
 int end_doc(Surface printer) {
-    printer_state(printer, "end_doc");
-    record("end_doc " + name_of(printer));
-    return 1;
+    return printer_step(printer, "end_doc");
 }
 
 void delete_dc(Surface printer) {

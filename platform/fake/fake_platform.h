@@ -11,6 +11,7 @@
 // number; pens, surfaces and metafiles as "pen<n>", "surface<n>", "emf<n>".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -135,5 +136,8 @@ bool menus_ready();
 std::optional<EnhMetafile> clipboard_enh_metafile();
 // Pens created and not deleted.
 int live_pens();
+// The EMF bytes of a metafile recording closed since the last reset (deleted or not). A file
+// recording is also written to its file, as the real layer does.
+std::optional<std::vector<std::uint8_t>> enh_metafile_bytes(EnhMetafile metafile);
 
 }  // namespace platform::fake

@@ -14,6 +14,10 @@ void record(std::string line) {
     state().log.push_back(std::move(line));
 }
 
+void record_point(std::string_view call, const std::string& target, int x, int y) {
+    record(std::string(call) + " " + target + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
 std::string quote_text(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -125,6 +129,12 @@ std::optional<EnhMetafile> clipboard_enh_metafile() {
 
 int live_pens() {
     return static_cast<int>(state().pens.size());
+}
+
+std::optional<std::vector<std::uint8_t>> enh_metafile_bytes(EnhMetafile metafile) {
+    const auto found = state().metafile_bytes.find(metafile.id);
+    if (found == state().metafile_bytes.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace platform::fake

@@ -4,12 +4,12 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/emf_recorder.h"
 #include "platform/fake/fake_platform.h"
 
 namespace platform::fake {
@@ -28,6 +28,7 @@ struct OpenDialog {
 struct SurfaceState {
     bool printer = false;
     PrinterCaps caps;
+    std::optional<EmfRecording> recording;  // a metafile recording
 };
 
 struct FakeState {
@@ -43,11 +44,12 @@ struct FakeState {
     int next_window = 2;                // 0 frame, 1 plot
     std::map<int, OpenDialog> dialogs;
     int next_dialog = 1;
-    std::set<int> pens;  // live pens
+    std::map<int, PenSpec> pens;  // live pens
     int next_pen = 1;
     std::map<int, SurfaceState> surfaces;
     int next_surface = 1;
     int next_metafile = 1;
+    std::map<int, std::vector<std::uint8_t>> metafile_bytes;  // every metafile closed
     int next_device_handle = 1;
     bool clipboard_open = false;
     std::optional<EnhMetafile> clipboard;
@@ -56,6 +58,8 @@ struct FakeState {
 FakeState& state();
 
 void record(std::string line);
+// Records "call target x y", the line of a pen move or a line drawn to (x, y).
+void record_point(std::string_view call, const std::string& target, int x, int y);
 
 // Log pieces.
 std::string quote_text(std::string_view text);

@@ -156,11 +156,11 @@ void set_text_colour(Window window, Rgb colour) {
 }
 
 void move_to(Window window, std::int16_t x, std::int16_t y) {
-    record("move_to " + name_of(window) + " " + std::to_string(x) + " " + std::to_string(y));
+    fake::record_point("move_to", name_of(window), x, y);
 }
 
 void line_to(Window window, std::int16_t x, std::int16_t y) {
-    record("line_to " + name_of(window) + " " + std::to_string(x) + " " + std::to_string(y));
+    fake::record_point("line_to", name_of(window), x, y);
 }
 
 void set_text_position(Window window, int row, int column) {

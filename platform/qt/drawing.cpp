@@ -61,7 +61,6 @@ namespace platform {
 using qt::drawing;
 using qt::on_gui;
 using qt::PrinterSurface;
-using qt::RecordingSurface;
 
 Pen create_pen(PenStyle style, int width, Rgb colour) {
     return on_gui([=] {
@@ -81,8 +80,8 @@ void select_pen(Surface surface, Pen pen) {
         if (found == drawing().pens.end()) return;
         if (auto* printer = qt::surface_as<PrinterSurface>(surface)) {
             printer->pen = qt::to_qpen(found->second);
-        } else if (auto* recording = qt::surface_as<RecordingSurface>(surface)) {
-            recording->recorder->select_pen(pen.id, found->second);
+        } else if (auto* recording = qt::surface_as<EmfRecording>(surface)) {
+            recording->recorder().select_pen(pen.id, found->second);
         }
     });
 }
@@ -91,8 +90,8 @@ void move_to(Surface surface, int x, int y) {
     on_gui([=] {
         if (auto* printer = qt::surface_as<PrinterSurface>(surface)) {
             printer->position = QPoint(x, y);
-        } else if (auto* recording = qt::surface_as<RecordingSurface>(surface)) {
-            recording->recorder->move_to(x, y);
+        } else if (auto* recording = qt::surface_as<EmfRecording>(surface)) {
+            recording->recorder().move_to(x, y);
         }
     });
 }
@@ -105,8 +104,8 @@ void line_to(Surface surface, int x, int y) {
                 printer->painter->drawLine(printer->position, QPoint(x, y));
             }
             printer->position = QPoint(x, y);
-        } else if (auto* recording = qt::surface_as<RecordingSurface>(surface)) {
-            recording->recorder->line_to(x, y);
+        } else if (auto* recording = qt::surface_as<EmfRecording>(surface)) {
+            recording->recorder().line_to(x, y);
         }
     });
 }
@@ -116,41 +115,31 @@ void line_to(Surface surface, int x, int y) {
 std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
                                            const EmfFrame& frame, std::string_view description) {
     return on_gui([&]() -> std::optional<Surface> {
-        RecordingSurface recording;
-        if (file_name) {
-            recording.file = std::make_unique<std::ofstream>(
-                *file_name, std::ios::binary | std::ios::trunc | std::ios::out);
-            if (!*recording.file) return std::nullopt;
-        }
-        recording.recorder = std::make_unique<EmfRecorder>(frame, description);
-        return qt::add_surface(std::move(recording));
+        std::optional<EmfRecording> recording = EmfRecording::start(file_name, frame, description);
+        if (!recording) return std::nullopt;
+        return qt::add_surface(std::move(*recording));
     });
 }
 
 void set_map_mode(Surface recording, MapMode mode) {
     on_gui([=] {
-        if (auto* r = qt::surface_as<RecordingSurface>(recording)) r->recorder->set_map_mode(mode);
+        if (auto* r = qt::surface_as<EmfRecording>(recording)) r->recorder().set_map_mode(mode);
     });
 }
 
 void set_background_mode(Surface recording, BackgroundMode mode) {
     on_gui([=] {
-        if (auto* r = qt::surface_as<RecordingSurface>(recording)) {
-            r->recorder->set_background_mode(mode);
+        if (auto* r = qt::surface_as<EmfRecording>(recording)) {
+            r->recorder().set_background_mode(mode);
         }
     });
 }
 
 EnhMetafile close_enh_metafile(Surface recording) {
     return on_gui([=] {
-        auto* r = qt::surface_as<RecordingSurface>(recording);
+        auto* r = qt::surface_as<EmfRecording>(recording);
         if (r == nullptr) return EnhMetafile{};
-        std::vector<std::uint8_t> bytes = r->recorder->finish();
-        if (r->file != nullptr) {
-            r->file->write(reinterpret_cast<const char*>(bytes.data()),
-                           static_cast<std::streamsize>(bytes.size()));
-            r->file->close();
-        }
+        std::vector<std::uint8_t> bytes = r->finish();
         drawing().surfaces.erase(recording.id);
         const EnhMetafile metafile{drawing().next_metafile++};
         drawing().metafiles[metafile.id] = std::move(bytes);

@@ -81,6 +81,14 @@ void FrameWindow::build_menus() {
         } else if (menus.count(entry.menu) != 0) {
             QAction* action = menus[entry.menu]->addAction(entry.text);
             const MenuAction bound = entry.action;
+            // The commands that switch something on and off show a check mark.
+            if (const auto* command = std::get_if<Command>(&bound)) {
+                const bool toggles =
+                    *command == Command::pause || *command == Command::status_bar ||
+                    *command == Command::size_to_fit || *command == Command::full_screen;
+                action->setCheckable(toggles);
+                action->setChecked(*command == Command::status_bar);
+            }
             connect(action, &QAction::triggered, this, [this, bound] { run_menu_action(bound); });
             entry.widget = action;
         }
@@ -258,12 +266,6 @@ void FrameWindow::toggle_pause() {
     statusBar()->showMessage(paused ? QStringLiteral("Paused") : QStringLiteral("Ready"));
 }
 
-void FrameWindow::closeEvent(QCloseEvent* event) {
-    // Closing the frame by its title bar ends the run like the layer's own exit.
-    event->accept();
-    finish_run();
-}
-
 namespace {
 
 [[noreturn]] void end_process() {
@@ -273,16 +275,28 @@ namespace {
     std::_Exit(0);
 }
 
+bool user_agrees_to_close(QWidget* parent) {
+    return QMessageBox::question(
+               parent, QStringLiteral("Exit"), QStringLiteral("Close the windows?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 }  // namespace
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    // The user closing the frame ends the run, after asking when the exit mode says so.
+    if (state_.exit_mode == ExitMode::ask && !user_agrees_to_close(this)) {
+        event->ignore();
+        return;
+    }
+    end_process();
+}
 
 void finish_run() {
     LayerState& state = layer();
     ExitMode mode = state.exit_mode;
     if (mode == ExitMode::ask && state.frame != nullptr) {
-        const auto answer = QMessageBox::question(
-            state.frame, QStringLiteral("Exit"), QStringLiteral("Close the windows?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        mode = answer == QMessageBox::Yes ? ExitMode::close_at_once : ExitMode::keep_open;
+        mode = user_agrees_to_close(state.frame) ? ExitMode::close_at_once : ExitMode::keep_open;
     }
     if (mode == ExitMode::keep_open && state.frame != nullptr && state.frame->isVisible()) {
         // The run is over but the windows stay for the user to read until the frame closes.
@@ -290,9 +304,8 @@ void finish_run() {
         state.frame->set_menus_ready(false);
         state.frame->statusBar()->show();
         state.frame->statusBar()->showMessage(QStringLiteral("Finished"));
-        state.exit_mode = ExitMode::close_at_once;
+        state.exit_mode = ExitMode::close_at_once;  // closing the frame now ends the process
         QEventLoop loop;
-        QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
         loop.exec();
     }
     end_process();

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,12 +24,7 @@ struct PrinterSurface {
     QPen pen;
 };
 
-struct RecordingSurface {
-    std::unique_ptr<EmfRecorder> recorder;
-    std::unique_ptr<std::ofstream> file;  // none: a recording in memory
-};
-
-using SurfaceEntry = std::variant<PrinterSurface, RecordingSurface>;
+using SurfaceEntry = std::variant<PrinterSurface, EmfRecording>;
 
 Surface add_surface(SurfaceEntry entry);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the point converters' program cases under tests/programs/<deliverable>/<case>/.
 
-Every expected byte comes from reference_calc.py (the formulas written out afresh) and the texts
-below; nothing is taken from the programs' own output. Each pass's result is also checked to lie
+Every expected byte comes from tests/support/survey_model.py (the formulas written out afresh)
+and the texts below; nothing is taken from the programs' own output. Each pass's result is also checked to lie
 clear of a rounding boundary, so that the last bits of a double cannot change a printed digit.
 Run from anywhere: python3 tests/converters/make_program_cases.py [--check]
 (--check compares the case folders in the tree with freshly made ones and changes nothing).
@@ -14,8 +14,8 @@ import shutil
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import reference_calc as r  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import survey_model as r  # noqa: E402
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CASES = os.path.join(TOP, "tests", "programs")
@@ -51,21 +51,27 @@ assert len(PLANE["header"]) == 64 and len(POLY_PLANE["header"]) == 65
 assert len(GEO["header"]) == 64
 
 
+# The converters take only an origin latitude of exactly zero as the equator (UTM case), and
+# the polyconic ones hold the WGS84 arc coefficients as constants.
 def tm_wgs(lat, lon, lat0, lon0):
-    return r.tm(lat, lon, lat0, lon0, r.WGS84)
+    return r.tm(lat, lon, lat0, lon0, r.WGS84, r.EXACT_ZERO)
 
 
 def tm_bessel(lat, lon, lat0, lon0):
-    return r.tm(lat, lon, lat0, lon0, r.BESSEL)
+    return r.tm(lat, lon, lat0, lon0, r.BESSEL, r.EXACT_ZERO)
+
+
+def polyconic_held(lat, lon, lat0, lon0):
+    return r.polyconic(lat, lon, lat0, lon0, r.WGS84, r.HELD_WGS84_ARC)
 
 
 BUILDS = {
     "parvix": dict(texts=PLANE, file="parvix.txt", forward=tm_wgs, inverse=True),
     "parvix_bessel": dict(texts=PLANE, file="parvix.txt", forward=tm_bessel, inverse=True),
-    "tessol": dict(texts=POLY_PLANE, file="tessol.txt", forward=r.polyconic, inverse=True),
+    "tessol": dict(texts=POLY_PLANE, file="tessol.txt", forward=polyconic_held, inverse=True),
     "quorel": dict(texts=GEO, file="quorel.txt", forward=tm_wgs, inverse=False),
     "quorel_bessel": dict(texts=GEO, file="quorel.txt", forward=tm_bessel, inverse=False),
-    "mirvane": dict(texts=GEO, file="mirvane.txt", forward=r.polyconic, inverse=False),
+    "mirvane": dict(texts=GEO, file="mirvane.txt", forward=polyconic_held, inverse=False),
 }
 
 
@@ -85,11 +91,11 @@ def stable(fields):
 def inverse_result(build, x, y, lat0, lon0):
     """(lat, lon, converged) as the inverse iteration gives them, checked for stability."""
     try:
-        lat, lon = r.plane_to_geo(y, x, lat0, lon0, build["forward"])
+        lat, lon = r.inverse_chord(y, x, lat0, lon0, build["forward"])
     except (RuntimeError, ValueError, OverflowError):
         return math.nan, math.nan, False
     # A tiny change of the typed point must not move the point where the iteration stops.
-    lat2, lon2 = r.plane_to_geo(y + 1e-7, x + 1e-7, lat0, lon0, build["forward"])
+    lat2, lon2 = r.inverse_chord(y + 1e-7, x + 1e-7, lat0, lon0, build["forward"])
     assert abs(lat2 - lat) < 1e-9 and abs(lon2 - lon) < 1e-9, (x, y, lat, lat2, lon, lon2)
     return lat, lon, True
 

@@ -340,8 +340,32 @@ TEST_F(FakeTest, MetafileToTheClipboard) {
     set_clipboard_enh_metafile(picture);
     close_clipboard();
     EXPECT_EQ(fake::clipboard_enh_metafile(), picture);
+    const auto bytes = fake::enh_metafile_bytes(picture);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin() + 40, bytes->begin() + 44), " EMF");
+    EXPECT_FALSE(fake::enh_metafile_bytes(EnhMetafile{99}));
     EXPECT_EQ(fake::log()[0],
               "create_enh_metafile memory 0 0 1016 1016 \"VORA-KX\\0\\0\\0\" -> surface1");
+}
+
+TEST_F(FolderTest, MetafileRecordingIsWrittenToItsFile) {
+    EXPECT_FALSE(create_enh_metafile(std::string("no/such/folder/x.emf"), {}, ""));
+    EXPECT_EQ(fake::log().back(),
+              "create_enh_metafile \"no/such/folder/x.emf\" 0 0 0 0 \"\" -> none");
+    const auto recording = create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "");
+    ASSERT_TRUE(recording);
+    const Pen pen = create_pen(PenStyle::solid, 1, Rgb{0, 255, 255});
+    select_pen(*recording, pen);
+    move_to(*recording, 10, 10);
+    line_to(*recording, 20, 30);
+    const EnhMetafile picture = close_enh_metafile(*recording);
+    delete_enh_metafile(picture);
+    std::ifstream file(scratch_ / "survey.emf", std::ios::binary);
+    const std::vector<std::uint8_t> on_disk((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(fake::enh_metafile_bytes(picture), on_disk);
+    ASSERT_GT(on_disk.size(), 108u);
+    EXPECT_EQ(on_disk[0], 1);  // the header record comes first
+    EXPECT_THROW(set_map_mode(*recording, MapMode::text), fake::ScriptError);  // closed
 }
 
 TEST_F(FakeTest, FailuresThatTheConfigurationAsksFor) {

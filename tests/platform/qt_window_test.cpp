@@ -2,18 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <thread>
 
+#include "platform/qt/frame_window.h"
+#include "platform/qt/plot_surface.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
 
@@ -238,6 +244,80 @@ TEST_F(QtWindowTest, CallsFromTheMainRoutineThreadRunOnTheGuiThread) {
     EXPECT_EQ(pixel(5, 50), QColor(255, 255, 0));
     EXPECT_EQ(result, MessageResult::ok);
     EXPECT_TRUE(hook_on_gui);
+}
+
+}  // namespace
+
+namespace {
+
+qt::FrameWindow& frame_window_widget() {
+    return *static_cast<qt::FrameWindow*>(qt::frame());
+}
+
+TEST_F(QtWindowTest, CopyPutsThePictureOrTheTextOnTheClipboard) {
+    set_graphics_colour(plot_window(), Rgb{255, 0, 0});
+    move_to(plot_window(), 0, 100);
+    line_to(plot_window(), 399, 100);
+    write_line(plot_window(), "status");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    frame_window_widget().run_command(Command::select_graphics);
+    frame_window_widget().run_command(Command::copy);
+    EXPECT_EQ(qvariant_cast<QImage>(clipboard->mimeData()->imageData()).pixelColor(200, 100),
+              QColor(255, 0, 0));
+    EXPECT_FALSE(clipboard->mimeData()->hasText());
+    frame_window_widget().run_command(Command::select_text);
+    frame_window_widget().run_command(Command::copy);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("status"));
+    EXPECT_FALSE(clipboard->mimeData()->hasImage());
+}
+
+TEST_F(QtWindowTest, PasteShowsTheClipboardTextAndClearPasteEmptiesIt) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("貼り付けた行"));
+    const int windows = static_cast<int>(qt::mdi_area()->subWindowList().size());
+    frame_window_widget().run_command(Command::paste);
+    ASSERT_EQ(qt::mdi_area()->subWindowList().size(), windows + 1);
+    auto* paste = qobject_cast<QPlainTextEdit*>(qt::mdi_area()->subWindowList().back()->widget());
+    ASSERT_NE(paste, nullptr);
+    EXPECT_EQ(paste->toPlainText(), QStringLiteral("貼り付けた行"));
+    frame_window_widget().run_command(Command::clear_paste);
+    EXPECT_TRUE(paste->toPlainText().isEmpty());
+}
+
+TEST_F(QtWindowTest, SwitchingCommands) {
+    QStatusBar* status = qt::frame()->statusBar();
+    const bool shown = status->isVisible();
+    frame_window_widget().run_command(Command::status_bar);
+    EXPECT_NE(status->isVisible(), shown);
+    frame_window_widget().run_command(Command::status_bar);
+    EXPECT_EQ(status->isVisible(), shown);
+
+    frame_window_widget().run_command(Command::size_to_fit);
+    EXPECT_TRUE(frame_window_widget().plot()->fit_to_window());
+    frame_window_widget().run_command(Command::size_to_fit);
+    EXPECT_FALSE(frame_window_widget().plot()->fit_to_window());
+    EXPECT_EQ(frame_window_widget().plot()->size(), QSize(400, 300));
+}
+
+TEST_F(QtWindowTest, PauseHoldsTheMainRoutineUntilResumed) {
+    frame_window_widget().run_command(Command::pause);
+    std::atomic<bool> drawn{false};
+    std::thread main_routine([&] {
+        set_graphics_colour(plot_window(), Rgb{0, 0, 255});
+        drawn = true;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(drawn);  // held while paused
+    frame_window_widget().run_command(Command::pause);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (drawn) loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    main_routine.join();
+    EXPECT_TRUE(drawn);
 }
 
 }  // namespace

@@ -31,17 +31,22 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(root_, ignored);
 }
 
-void ScratchDir::write(const std::string& relative, std::string_view bytes) const {
+std::string ScratchDir::write(const std::string& relative, std::string_view bytes) const {
     fs::path file = work_ / relative;
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + file.string());
+    return file.string();
 }
 
-std::string ScratchDir::read(const std::string& relative) const { return read_file(work_ / relative); }
+std::string ScratchDir::read(const std::string& relative) const {
+    return read_file(work_ / relative);
+}
 
-bool ScratchDir::exists(const std::string& relative) const { return fs::exists(work_ / relative); }
+bool ScratchDir::exists(const std::string& relative) const {
+    return fs::exists(work_ / relative);
+}
 
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -10,7 +10,7 @@ namespace testsupport {
 
 // A fresh working directory below the system's temporary folder, removed with the object.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -18,21 +18,21 @@ public:
 
     // The working directory handed to the program.
     const std::filesystem::path& path() const { return work_; }
-    // Writes a file below the working directory, creating its folders.
-    void write(const std::string& relative, std::string_view bytes) const;
+    // Writes a file below the working directory, creating its folders; returns its full path.
+    std::string write(const std::string& relative, std::string_view bytes) const;
     // The whole content of a file below the working directory ("" when absent).
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path root_;  // holds work_ and the captured streams
     std::filesystem::path work_;
     friend struct RunAccess;
 };
 
 struct RunResult {
-    std::string out;     // everything written to standard output
-    int status = -1;     // exit status, or 128 + signal number
+    std::string out;  // everything written to standard output
+    int status = -1;  // exit status, or 128 + signal number
     bool timed_out = false;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "temp_file.h"
+#include "program_run.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer_test {
@@ -42,7 +42,7 @@ class FakeViewer {
     void rewrite(std::string_view content);
 
     viewer::ViewerState state;
-    ScratchFolder folder;
+    testsupport::ScratchDir folder;
     std::string path;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_file.h"
+#include "program_run.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(Metafile, LineRules) {
          huge_line + "\x1a\nnext\n",
          {std::string(1024, 'b')}},
     };
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         viewer::Metafile file;
@@ -55,7 +55,7 @@ TEST(Metafile, LineRules) {
 TEST(Metafile, ManyLinesAcrossBufferRefills) {
     std::string content;
     for (int i = 0; i < 20000; ++i) content += std::to_string(i) + " 0 1 2\r\n";
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     viewer::Metafile file;
     ASSERT_TRUE(file.open(folder.write("many.vkm", content)));
     const std::vector<std::string> lines = all_lines(file);
@@ -66,7 +66,7 @@ TEST(Metafile, ManyLinesAcrossBufferRefills) {
 }
 
 TEST(Metafile, MissingFileDoesNotOpen) {
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     viewer::Metafile file;
     EXPECT_FALSE(file.open((folder.path() / "absent.vkm").string()));
     EXPECT_FALSE(file.is_open());

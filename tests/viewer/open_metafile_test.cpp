@@ -146,7 +146,7 @@ class StartUp : public ::testing::Test {
     }
 
     const KeepCurrentFolder keep_;
-    const viewer_test::ScratchFolder folder_;
+    const testsupport::ScratchDir folder_;
 };
 
 TEST_F(StartUp, CancelThenOkShowsTheDialogAgain) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_file.h"
+#include "program_run.h"
 #include "viewer/metafile.h"
 
 namespace viewer {
@@ -92,7 +92,7 @@ const std::vector<RecordCase> RECORD_CASES = {
 };
 
 TEST(ReadPlotRecord, FreeFormatRules) {
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     for (const RecordCase& c : RECORD_CASES) {
         SCOPED_TRACE(c.text);
         viewer::Metafile file;
@@ -104,7 +104,7 @@ TEST(ReadPlotRecord, FreeFormatRules) {
 }
 
 TEST(ReadPlotRecord, EveryRecordStartsOnANewLine) {
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     viewer::Metafile file;
     ASSERT_TRUE(file.open(folder.write("two.vkm", "1 2 3 4 5 6 7 8\n10\n20 30 40\n")));
     PlotRecord record;

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "temp_file.h"
+#include "program_run.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::vector<ScanCase> scan_cases() {
 }
 
 TEST(ScanMetafile, ExtentAndPages) {
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     for (const ScanCase& c : scan_cases()) {
         SCOPED_TRACE(c.name + (": " + c.content));
         viewer::ViewerState state;
@@ -72,8 +73,17 @@ TEST(ScanMetafile, ExtentAndPages) {
     }
 }
 
+TEST(ScanMetafile, FileThatCannotBeReadIsAReadError) {
+    const testsupport::ScratchDir folder;
+    viewer::ViewerState state;
+    std::filesystem::create_directory(folder.path() / "folder.vkm");
+    // A folder opens for reading on Linux; reading it fails.
+    ASSERT_TRUE(state.metafile.open((folder.path() / "folder.vkm").string()));
+    EXPECT_FALSE(scan_metafile(state));
+}
+
 TEST(ScanMetafile, ScanAgainReadsFromTheFirstRecord) {
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     viewer::ViewerState state;
     ASSERT_TRUE(state.metafile.open(folder.write("twice.vkm", "0 0 1 3\n100 100 1 -2\n")));
     ASSERT_TRUE(scan_metafile(state));

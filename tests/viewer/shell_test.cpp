@@ -141,7 +141,7 @@ TEST_F(Shell, EnglishMenusOtherwise) {
 
 TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    const viewer_test::ScratchFolder folder;
+    const testsupport::ScratchDir folder;
     const std::string path = folder.write("one.vkm", "0 0 2 3\n100 0 2 2\n");
     fake::script(fake::FileDialogAnswer{path});
     fake::queue_menu_choice(1, 3);  // 終了(&X)

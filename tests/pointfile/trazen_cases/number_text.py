@@ -1,60 +1,38 @@
-# Numbers written the way the record layouts and free format write them, worked out with exact
-# decimals (the digits of the stored value, at most 16 significant, rounded half up).
-from decimal import Decimal, ROUND_HALF_UP, ROUND_DOWN
-import struct, math
+# Numbers written the way the record layouts and free format write them: the I and F fields from
+# the shared model, the E fields and free format here, worked out with exact decimals (the digits
+# of the stored value, at most 16 significant, rounded half up).
+import math
+import os
+import sys
+from decimal import Decimal, ROUND_HALF_UP
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
+import survey_model  # noqa: E402
 CRLF = "\r\n"
 
-def single(x):
-    return struct.unpack('f', struct.pack('f', x))[0]
-
-def I(w, v):
-    t = str(v)
-    return '*' * w if len(t) > w else t.rjust(w)
-
-def digits_after(x, d):
-    # exact stored value, at most 16 significant digits, half up
-    dx = Decimal(x)
-    if dx == 0:
-        return Decimal(0)
-    e = dx.adjusted() + 1  # magnitude 0.s1.. x 10^e
-    k = min(d + e, 16)
-    if k < 0:
-        return Decimal(0)
-    q = Decimal(1).scaleb(e - k)
-    return dx.quantize(q, rounding=ROUND_HALF_UP) if k > 0 else (Decimal(0) if abs(dx) < Decimal(5).scaleb(e-1) else dx.quantize(q, rounding=ROUND_HALF_UP))
+single = survey_model.f32
+I = survey_model.integer
 
 def F(w, d, x):
-    if math.isnan(x):
-        t = ('-' if math.copysign(1, x) < 0 else '') + 'nan'
-    else:
-        r = digits_after(x, d)
-        neg = r < 0
-        body = format(abs(r), 'f')
-        if '.' in body:
-            ip, fp = body.split('.')
-        else:
-            ip, fp = body, ''
-        fp = (fp + '0' * d)[:d]
-        body = ip + '.' + fp
-        t = ('-' if neg and r != 0 else '') + body
-    if len(t) > w and (t.startswith('0') or t.startswith('-0')):
-        t = t.replace('0', '', 1)
-    return '*' * w if len(t) > w else t.rjust(w)
+    return survey_model.fixed(x, w, d)
+
+def significant(x, n):
+    # |x| rounded half up to n significant digits: (digits, e) with |x| ~ 0.digits x 10^e
+    dx = Decimal(x)
+    e = dx.adjusted() + 1
+    q = Decimal(1).scaleb(e - n)
+    r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
+    if r.adjusted() + 1 > e:
+        e += 1
+        q = Decimal(1).scaleb(e - n)
+        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
+    return str(int(r.scaleb(n - e))), e
 
 def E(w, d, x):
-    dx = Decimal(x)
-    if dx == 0:
+    if x == 0:
         t = '0.' + '0' * d + 'E+00'
     else:
-        e = dx.adjusted() + 1
-        q = Decimal(1).scaleb(e - d)
-        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        if r.adjusted() + 1 > e:
-            e += 1
-            q = Decimal(1).scaleb(e - d)
-            r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        digs = str(int(r.scaleb(d - e)))
-        t = ('-' if dx < 0 else '') + '0.' + digs + 'E' + ('+' if e >= 0 else '-') + '%02d' % abs(e)
+        digs, e = significant(x, d)
+        t = ('-' if x < 0 else '') + '0.' + digs + 'E' + ('+' if e >= 0 else '-') + '%02d' % abs(e)
     if len(t) > w and (t.startswith('0') or t.startswith('-0')):
         t = t.replace('0', '', 1)
     return '*' * w if len(t) > w else t.rjust(w)
@@ -67,16 +45,8 @@ def free_real(x, d, letter, w):
     if x == 0 or (ax >= 2**-11 and ax < 1e6):
         t = F(100, d, x).strip()
     else:
-        dx = Decimal(x)
-        e = dx.adjusted() + 1
-        n = min(d + 1, 16)
-        q = Decimal(1).scaleb(e - n)
-        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        if r.adjusted() + 1 > e:
-            e += 1
-            q = Decimal(1).scaleb(e - n)
-            r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-        digs = str(int(r.scaleb(n - e))).ljust(d + 1, '0')
+        digs, e = significant(x, min(d + 1, 16))
+        digs = digs.ljust(d + 1, '0')
         ex = e - 1
         t = ('-' if x < 0 else '') + digs[0] + '.' + digs[1:] + letter + ('+' if ex >= 0 else '-') + '%03d' % abs(ex)
     return t.rjust(w)
