@@ -2,6 +2,7 @@
 // rounded down, and whether the part rounded away is one half or more.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -31,13 +32,48 @@ struct ScaledValue {
     bool half_or_more = false;
 };
 
-// Powers from -MAX_POWER_OF_FIVE to MAX_POWER_OF_FIVE; false when the power lies outside that
-// range or an intermediate would not fit 128 bits.
-bool scale_by_power_of_ten(BinaryValue value, int power, ScaledValue& scaled);
-
 // 5^k for k from 0 to MAX_POWER_OF_FIVE, the largest power of five that fits 64 bits.
 inline constexpr int MAX_POWER_OF_FIVE = 27;
-std::uint64_t power_of_five(int k);
+
+namespace exact_scaling_detail {
+
+inline constexpr auto POWERS_OF_FIVE = [] {
+    std::array<std::uint64_t, MAX_POWER_OF_FIVE + 1> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 5;
+    }
+    return powers;
+}();
+
+}  // namespace exact_scaling_detail
+
+inline std::uint64_t power_of_five(int k) {
+    return exact_scaling_detail::POWERS_OF_FIVE[static_cast<std::size_t>(k)];
+}
+
+// value / 2^shift for a value below 2^127 and shift >= 1.
+inline ScaledValue shift_down(Uint128 x, int shift) {
+    if (shift >= 127) return {0, shift == 127 && (x >> 126) != 0};
+    const Uint128 half = Uint128{1} << (shift - 1);
+    return {x >> shift, (x & ((half << 1) - 1)) >= half};
+}
+
+// scale_by_power_of_ten for every case it serves.
+bool scale_exactly(BinaryValue value, int power, ScaledValue& scaled);
+
+// Powers from -MAX_POWER_OF_FIVE to MAX_POWER_OF_FIVE; false when the power lies outside that
+// range or an intermediate would not fit 128 bits. Inline for the usual case of writing a
+// fraction: significand * 5^power shifted down.
+inline bool scale_by_power_of_ten(BinaryValue value, int power, ScaledValue& scaled) {
+    const int shift = -(value.exponent + power);
+    if (power < 0 || power > MAX_POWER_OF_FIVE || shift < 1) {
+        return scale_exactly(value, power, scaled);
+    }
+    scaled = shift_down(Uint128{value.significand} * power_of_five(power), shift);  // < 2^116
+    return true;
+}
 
 // Bits needed to write the number; 0 for 0.
 inline int bit_length(Uint128 x) {

@@ -16,11 +16,17 @@ FixedShape fixed_shape(std::uint64_t rounded, int decimals, bool negative) {
 }
 
 void write_fixed(const FixedShape& shape, bool drop_zero, char* out) {
-    // From the right: the decimals one at a time (a division by the constant 10 is cheap where
+    // From the right: the decimals two at a time (a division by the constant 100 is cheap where
     // one by 10^decimals is not), the point, then the digits before it.
     char* at = out + shape.length() - (drop_zero ? 1 : 0);
     std::uint64_t rest = shape.rounded;
-    for (int i = 0; i < shape.decimals; ++i) {
+    int decimals = shape.decimals;
+    for (; decimals >= 2; decimals -= 2) {
+        at -= 2;
+        put_digit_pair(rest % 100, at);
+        rest /= 100;
+    }
+    if (decimals == 1) {
         *--at = static_cast<char>('0' + rest % 10);
         rest /= 10;
     }

@@ -30,13 +30,14 @@ inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-inline void put_pair(std::uint64_t below_100, char* at) {
-    const auto pair = static_cast<std::size_t>(below_100) * 2;
-    at[0] = DIGIT_PAIRS[pair];
-    at[1] = DIGIT_PAIRS[pair + 1];
-}
-
 }  // namespace integer_digits_detail
+
+// Writes the two digits of a number below 100 at `at`.
+inline void put_digit_pair(std::uint64_t below_100, char* at) {
+    const auto pair = static_cast<std::size_t>(below_100) * 2;
+    at[0] = integer_digits_detail::DIGIT_PAIRS[pair];
+    at[1] = integer_digits_detail::DIGIT_PAIRS[pair + 1];
+}
 
 // 10 to the power k for k from 0 to 19.
 inline std::uint64_t power_of_ten(int k) {
@@ -58,12 +59,12 @@ inline void write_decimal_digits(std::uint64_t value, int count, char* out) {
     char* at = out + count;
     while (value >= 100) {
         at -= 2;
-        integer_digits_detail::put_pair(value % 100, at);
+        put_digit_pair(value % 100, at);
         value /= 100;
     }
     if (value >= 10) {
         at -= 2;
-        integer_digits_detail::put_pair(value, at);
+        put_digit_pair(value, at);
     } else {
         *--at = static_cast<char>('0' + value);
     }

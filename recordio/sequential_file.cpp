@@ -249,9 +249,10 @@ bool read_file_line(SequentialFile& file, std::string_view& line) {
         if (file.data_ended) return false;
         char* begin = file.in.get() + file.in_begin;
         const std::size_t unread = file.in_end - file.in_begin;
-        // The first length + 1 characters decide: a line end among them, or an over-long line.
-        // A character 26 before the first LF ends the data.
-        const std::size_t look = std::min(unread, length + 1);
+        // The first length + 2 characters decide: a line end among them (a full record may be
+        // followed by CR LF), or an over-long line, whose first `length` characters are kept
+        // either way. A character 26 before the first LF ends the data.
+        const std::size_t look = std::min(unread, length + 2);
         const char* const mark = find_line_mark(begin, look);
         if (mark != nullptr && *mark == END_OF_DATA) {
             const auto before = static_cast<std::size_t>(mark - begin);

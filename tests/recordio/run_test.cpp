@@ -155,6 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "[" + std::string(37, '1') + "]\r\n[" + std::string(37, '2') + "]\r\n= ended\r\n"},
         ReadCase{"character 26 in the dropped part", "abcdefg\x1ah\nnext\n", 5, 2,
                  "[abcde]\r\n= ended\r\n"},
+        ReadCase{"full records with cr lf, lf, one more character",
+                 "abcde\r\nfghij\nklmnop\nqrstu\rv\nwxyz\n", 5, 6,
+                 "[abcde]\r\n[fghij]\r\n[klmno]\r\n[qrstu]\r\n[wxyz]\r\n= ended\r\n"},
+        ReadCase{"character 26 right after a full record",
+                 "abcde\x1a"
+                 "\nxyz\n",
+                 5, 2, "[abcde]\r\n= ended\r\n"},
+        ReadCase{"character 26 after a full record and one more",
+                 "abcdef\x1a"
+                 "\nxyz\n",
+                 5, 2, "[abcde]\r\n= ended\r\n"},
         ReadCase{"line ends at every place of a word", lines_of_every_length(false), 1024, 19,
                  lines_of_every_length(true) + "= ended\r\n"},
         ReadCase{"character 26 after eight characters",
