@@ -231,15 +231,22 @@ void skip_rest_of_line(SequentialFile& file) {
 // The first LF or character 26 among the n bytes, or nullptr: one pass over a line instead of a
 // search for each, eight bytes at a time.
 const char* find_line_mark(const char* begin, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const std::uint64_t word = load_word(begin + i);
-        const std::uint64_t marks = bytes_equal(word, '\n') | bytes_equal(word, END_OF_DATA);
-        if (marks != 0) return begin + i + first_flagged_byte(marks);
+    const auto marks_in = [&](std::size_t at) {
+        const std::uint64_t word = load_word(begin + at);
+        return bytes_equal(word, '\n') | bytes_equal(word, END_OF_DATA);
+    };
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;
+        }
+        return nullptr;
     }
-    for (; i < n; ++i) {
-        if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;
+    for (std::size_t at = 0; at + 8 <= n; at += 8) {
+        if (const std::uint64_t marks = marks_in(at)) return begin + at + first_flagged_byte(marks);
     }
+    // The last eight bytes, overlapping bytes already found to hold no mark.
+    if (const std::uint64_t marks = marks_in(n - 8))
+        return begin + n - 8 + first_flagged_byte(marks);
     return nullptr;
 }
 
@@ -326,6 +333,20 @@ void append(SequentialFile& file, std::string_view text) {
         file.out_length += n;
         text.remove_prefix(n);
     }
+}
+
+// The text and CR LF; in one step when the buffer has room for both.
+void append_line(SequentialFile& file, std::string_view text) {
+    if (text.size() + 2 > BUFFER_SIZE - file.out_length) {
+        append(file, text);
+        append(file, "\r\n");
+        return;
+    }
+    char* const at = file.out.get() + file.out_length;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\r';
+    at[text.size() + 1] = '\n';
+    file.out_length += text.size() + 2;
 }
 
 [[noreturn]] void bad_operation(const SequentialFile& file) {
@@ -441,8 +462,7 @@ void write_line(SequentialFile& file, std::string_view text) {
         file.cut_pending = false;
         file.cut_owed = true;
     }
-    append(file, text);
-    append(file, "\r\n");
+    append_line(file, text);
     if (file.immediate) empty_or_fail(file);
 }
 

@@ -124,12 +124,14 @@ TEST_P(ReadLines, SplitsTheDataIntoLines) {
 
 const std::string LONG_LINE = std::string(1024, 'a') + "bcdefg";
 
-// Lines of 0 to 17 characters, so that line ends fall on every place of an eight-byte word.
-std::string lines_of_every_length(bool shown) {
+// Lines of 0 to `longest` characters, so that line ends fall on every place of an eight-byte
+// word; as read with the record length `record`.
+std::string lines_of_every_length(bool shown, std::size_t longest = 17, std::size_t record = 1024) {
     std::string text;
-    for (std::size_t n = 0; n <= 17; ++n) {
+    for (std::size_t n = 0; n <= longest; ++n) {
         const std::string line(n, static_cast<char>('a' + n));
-        text += shown ? "[" + line + "]\r\n" : line + (n % 2 == 0 ? "\n" : "\r\n");
+        text +=
+            shown ? "[" + line.substr(0, record) + "]\r\n" : line + (n % 2 == 0 ? "\n" : "\r\n");
     }
     return text;
 }
@@ -168,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                  5, 2, "[abcde]\r\n= ended\r\n"},
         ReadCase{"line ends at every place of a word", lines_of_every_length(false), 1024, 19,
                  lines_of_every_length(true) + "= ended\r\n"},
+        ReadCase{"line ends of full and longer records of 10", lines_of_every_length(false, 14), 10,
+                 16, lines_of_every_length(true, 14, 10) + "= ended\r\n"},
         ReadCase{"character 26 after eight characters",
                  "abcdefgh\x1a"
                  "ij\nxyz\n",
