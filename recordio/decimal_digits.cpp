@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "recordio/exact_scaling.h"
+#include "recordio/integer_digits.h"
+
 namespace recordio {
 
 namespace {
@@ -45,17 +48,96 @@ DecimalDigits zero_result() {
     return DecimalDigits{};
 }
 
+// The result for NaN and infinity, or nothing for a finite value.
+bool special_result(double value, DecimalDigits& result) {
+    if (!std::isnan(value) && !std::isinf(value)) return false;
+    result.special = std::isnan(value) ? DecimalDigits::Special::nan : DecimalDigits::Special::inf;
+    result.negative = std::signbit(value);
+    return true;
+}
+
+// Digits from magnitude * 10^power rounded half up, where the rounded integer has at most 16
+// digits or is 10^16 reached by a carry. A carry through every digit leaves the single digit 1.
+// Written straight into the result, which holds the default zero result before.
+void digits_of_scaled(const ScaledValue& scaled, int power, bool negative, DecimalDigits& result) {
+    const auto rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
+    if (rounded == 0) return;
+    const int length = decimal_digit_count(rounded);
+    if (scaled.half_or_more && rounded == power_of_ten(length - 1)) {
+        result.digits[0] = '1';
+        result.count = 1;
+    } else {
+        write_decimal_digits(rounded, length, result.digits);
+        result.count = length;
+    }
+    result.exponent = length - power;
+    result.negative = negative;
+}
+
+// `keep` significant digits (1 to 16): the decimal exponent is estimated from the binary one and
+// confirmed by the scaled integer having exactly `keep` digits.
+bool significant_by_scaling(BinaryValue binary, int keep, bool negative, DecimalDigits& result) {
+    const int bit_exponent = bit_length(binary.significand) - 1 + binary.exponent;
+    // floor(bit_exponent * log10(2)) + 1, at most one too small or too large.
+    int exponent = static_cast<int>((static_cast<long>(bit_exponent) * 1233) >> 12) + 1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ScaledValue scaled;
+        const int power = keep - exponent;
+        if (!scale_by_power_of_ten(binary, power, scaled)) return false;
+        if (scaled.whole >= power_of_ten(keep)) {
+            ++exponent;
+        } else if (scaled.whole < power_of_ten(keep - 1)) {
+            --exponent;
+        } else {
+            digits_of_scaled(scaled, power, negative, result);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The digit rule in 128-bit integers where the scaling stays within them; false elsewhere.
+bool digits_by_scaling(double value, DigitMode mode, int n, DecimalDigits& result) {
+    const bool negative = std::signbit(value);
+    const BinaryValue binary = binary_value(std::fabs(value));
+    if (mode == DigitMode::significant) {
+        if (n < 1) return false;
+        return significant_by_scaling(binary, std::min(n, DecimalDigits::MAX_DIGITS), negative,
+                                      result);
+    }
+    ScaledValue scaled;
+    if (!scale_by_power_of_ten(binary, n, scaled)) return false;
+    if (scaled.whole < power_of_ten(DecimalDigits::MAX_DIGITS)) {
+        digits_of_scaled(scaled, n, negative, result);
+        return true;
+    }
+    // More than 16 digits before the point of the scaled value: 16 significant ones are kept.
+    return significant_by_scaling(binary, DecimalDigits::MAX_DIGITS, negative, result);
+}
+
 }  // namespace
+
+bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
+    if (!std::isfinite(value)) return false;
+    ScaledValue scaled;
+    if (!scale_by_power_of_ten(binary_value(std::fabs(value)), decimals, scaled)) return false;
+    if (scaled.whole >= power_of_ten(DecimalDigits::MAX_DIGITS)) return false;
+    rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
+    return true;
+}
 
 DecimalDigits to_decimal_digits(double value, DigitMode mode, int n) {
     DecimalDigits result;
+    if (special_result(value, result) || value == 0.0) return result;
+    if (!digits_by_scaling(value, mode, n, result))
+        result = expanded_decimal_digits(value, mode, n);
+    return result;
+}
+
+DecimalDigits expanded_decimal_digits(double value, DigitMode mode, int n) {
+    DecimalDigits result;
     const bool sign = std::signbit(value);
-    if (std::isnan(value) || std::isinf(value)) {
-        result.special =
-            std::isnan(value) ? DecimalDigits::Special::nan : DecimalDigits::Special::inf;
-        result.negative = sign;
-        return result;
-    }
+    if (special_result(value, result)) return result;
     if (value == 0.0) return zero_result();
 
     // 25 correctly rounded digits decide every case but one: when the digits behind the last

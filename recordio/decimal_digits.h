@@ -30,4 +30,14 @@ struct DecimalDigits {
 // A single-precision value is widened exactly before it is given here.
 DecimalDigits to_decimal_digits(double value, DigitMode mode, int n);
 
+// The digit rule with `decimals` digits after the point as one integer: |value| * 10^decimals
+// rounded half up, its digits being those of to_decimal_digits (a carry through every digit
+// gives the power of ten). For a finite value where that integer is below 10^16 and the exact
+// scaling fits 128 bits; false elsewhere.
+bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded);
+
+// The same digits from the value's long decimal expansion, for any value and n; slower.
+// to_decimal_digits falls back on it where its exact integer path cannot serve.
+DecimalDigits expanded_decimal_digits(double value, DigitMode mode, int n);
+
 }  // namespace recordio

@@ -115,6 +115,26 @@ NumberText real_text(double x, int decimals, char letter) {
     return text;
 }
 
+// The text of one value and the width of its field; built in place, never copied.
+NumberText free_text(const FieldValue& value, std::size_t& width) {
+    switch (value.kind) {
+        case FieldValue::Kind::integer:
+            break;
+        case FieldValue::Kind::single:
+            width = 16;
+            return real_text(static_cast<double>(value.single), 7, 'E');
+        case FieldValue::Kind::real:
+            width = 25;
+            return real_text(value.real, 16, 'D');
+        case FieldValue::Kind::text:
+            fail_with(IoError::wrong_field_kind);
+    }
+    width = 12;
+    NumberText text;
+    text.length = integer_text(value.integer, text.chars);
+    return text;
+}
+
 }  // namespace
 
 bool read_free_format(SequentialFile& source, std::initializer_list<FieldVariable> variables,
@@ -172,24 +192,8 @@ void write_free_format(SequentialFile& destination, std::span<const FieldValue> 
     const std::span<char> line = line_scratch(destination);
     std::size_t column = 0;
     for (const FieldValue& value : values) {
-        NumberText text;
         std::size_t width = 0;
-        switch (value.kind) {
-            case FieldValue::Kind::integer:
-                text.length = integer_text(value.integer, text.chars);
-                width = 12;
-                break;
-            case FieldValue::Kind::single:
-                text = real_text(static_cast<double>(value.single), 7, 'E');
-                width = 16;
-                break;
-            case FieldValue::Kind::real:
-                text = real_text(value.real, 16, 'D');
-                width = 25;
-                break;
-            case FieldValue::Kind::text:
-                fail_with(IoError::wrong_field_kind);
-        }
+        const NumberText text = free_text(value, width);
         if (width > line.size()) fail_with(IoError::record_too_long);
         if (column + width > line.size()) {
             write_line(destination, std::string_view(line.data(), column));

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#include "recordio/fixed_integer_text.h"
+#include "recordio/integer_digits.h"
+#include "recordio/plain_decimal.h"
+
 namespace recordio {
 
 namespace {
@@ -46,17 +50,40 @@ bool is_zero(const DecimalDigits& r) {
     return r.count == 1 && r.digits[0] == '0';
 }
 
+std::uint64_t magnitude_of(std::int32_t value) {
+    return static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(value)));
+}
+
+void fill_blanks(char* from, char* to) {
+    while (from < to) *from++ = ' ';
+}
+
+void fill_asterisks(std::span<char> field) {
+    for (char& c : field) c = '*';
+}
+
 }  // namespace
 
 std::size_t integer_text(std::int32_t value, char* out) {
-    return static_cast<std::size_t>(std::to_chars(out, out + 12, value).ptr - out);
+    const bool negative = value < 0;
+    if (negative) *out++ = '-';
+    return (negative ? 1 : 0) +
+           static_cast<std::size_t>(write_decimal_digits(magnitude_of(value), out));
 }
 
 NumberText fixed_text(double value, int decimals) {
     decimals = std::clamp(decimals, 0, MAX_DECIMALS);
-    const DecimalDigits r = to_decimal_digits(value, DigitMode::after_point, decimals);
     NumberText text;
     TextBuilder out(text);
+    std::uint64_t rounded = 0;
+    if (rounded_fixed_integer(value, decimals, rounded)) {
+        const FixedShape shape = fixed_shape(rounded, decimals, std::signbit(value));
+        write_fixed(shape, false, text.chars);
+        text.length = shape.length();
+        if (shape.zero_before_point) text.droppable_zero = shape.minus ? 1 : 0;
+        return text;
+    }
+    const DecimalDigits r = to_decimal_digits(value, DigitMode::after_point, decimals);
     if (!start_text(r, out)) return text;
     const std::string_view digits = r.text();
     const long e = r.exponent;
@@ -102,12 +129,47 @@ NumberText exponent_text(double value, int digits) {
 
 void place_in_field(std::string_view text, std::span<char> field) {
     if (text.size() > field.size()) {
-        std::fill(field.begin(), field.end(), '*');
+        fill_asterisks(field);
         return;
     }
-    const std::size_t lead = field.size() - text.size();
-    std::fill_n(field.begin(), lead, ' ');
-    std::copy(text.begin(), text.end(), field.begin() + static_cast<std::ptrdiff_t>(lead));
+    char* const start = field.data() + (field.size() - text.size());
+    fill_blanks(field.data(), start);
+    std::copy(text.begin(), text.end(), start);
+}
+
+void place_fixed(double value, int decimals, std::span<char> field) {
+    decimals = std::clamp(decimals, 0, MAX_DECIMALS);
+    std::uint64_t rounded = 0;
+    if (!rounded_fixed_integer(value, decimals, rounded)) {
+        place_in_field(fixed_text(value, decimals), field);
+        return;
+    }
+    const FixedShape shape = fixed_shape(rounded, decimals, std::signbit(value));
+    const std::size_t length = shape.length();
+    if (length <= field.size()) {
+        char* const start = field.data() + (field.size() - length);
+        fill_blanks(field.data(), start);
+        write_fixed(shape, false, start);
+    } else if (shape.zero_before_point && length - 1 == field.size()) {
+        write_fixed(shape, true, field.data());
+    } else {
+        fill_asterisks(field);
+    }
+}
+
+void place_integer(std::int32_t value, std::span<char> field) {
+    const bool minus = value < 0;
+    const std::uint64_t magnitude = magnitude_of(value);
+    const int count = decimal_digit_count(magnitude);
+    const auto length = static_cast<std::size_t>(count + (minus ? 1 : 0));
+    if (length > field.size()) {
+        fill_asterisks(field);
+        return;
+    }
+    char* at = field.data() + (field.size() - length);
+    fill_blanks(field.data(), at);
+    if (minus) *at++ = '-';
+    write_decimal_digits(magnitude, count, at);
 }
 
 void place_in_field(const NumberText& text, std::span<char> field) {
@@ -116,7 +178,7 @@ void place_in_field(const NumberText& text, std::span<char> field) {
         return;
     }
     if (text.length - 1 > field.size()) {
-        std::fill(field.begin(), field.end(), '*');
+        fill_asterisks(field);
         return;
     }
     // Exactly one column too wide: the text without its leading zero fills the field.
@@ -238,6 +300,7 @@ NumberStatus split_real(std::string_view text, bool skip_blanks, RealParts& part
 
 NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
                         double& value) {
+    if (read_plain_decimal(text, skip_blanks, implied_decimals, value)) return NumberStatus::ok;
     RealParts parts;
     const NumberStatus status = split_real(text, skip_blanks, parts);
     if (status != NumberStatus::ok) return status;

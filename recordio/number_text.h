@@ -41,6 +41,12 @@ NumberText exponent_text(double value, int digits);
 void place_in_field(const NumberText& text, std::span<char> field);
 void place_in_field(std::string_view text, std::span<char> field);
 
+// The same as place_in_field(fixed_text(value, decimals), field), written straight into the field.
+void place_fixed(double value, int decimals, std::span<char> field);
+
+// The same as placing integer_text(value) in the field, written straight into the field.
+void place_integer(std::int32_t value, std::span<char> field);
+
 enum class NumberStatus : std::uint8_t { ok, bad_character, out_of_range };
 
 // An optional sign and digits; blanks are skipped when `skip_blanks` is set, and nothing at all

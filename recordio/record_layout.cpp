@@ -162,13 +162,12 @@ void write_field(const LayoutItem& item, const FieldValue& value, std::span<char
     switch (item.kind) {
         case LayoutItem::Kind::integer: {
             if (value.kind != FieldValue::Kind::integer) fail_with(IoError::wrong_field_kind);
-            char digits[12];
-            place_in_field(std::string_view(digits, integer_text(value.integer, digits)), field);
+            place_integer(value.integer, field);
             return;
         }
         case LayoutItem::Kind::fixed:
             if (!is_real(value.kind)) fail_with(IoError::wrong_field_kind);
-            place_in_field(fixed_text(real_value(value), item.decimals), field);
+            place_fixed(real_value(value), item.decimals, field);
             return;
         case LayoutItem::Kind::exponent:
             if (!is_real(value.kind)) fail_with(IoError::wrong_field_kind);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "recordio/byte_words.h"
+
 namespace recordio {
 
 namespace {
@@ -226,6 +228,21 @@ void skip_rest_of_line(SequentialFile& file) {
     }
 }
 
+// The first LF or character 26 among the n bytes, or nullptr: one pass over a line instead of a
+// search for each, eight bytes at a time.
+const char* find_line_mark(const char* begin, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t word = load_word(begin + i);
+        const std::uint64_t marks = bytes_equal(word, '\n') | bytes_equal(word, END_OF_DATA);
+        if (marks != 0) return begin + i + first_flagged_byte(marks);
+    }
+    for (; i < n; ++i) {
+        if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;
+    }
+    return nullptr;
+}
+
 bool read_file_line(SequentialFile& file, std::string_view& line) {
     const std::size_t length = file.record();
     for (;;) {
@@ -233,18 +250,19 @@ bool read_file_line(SequentialFile& file, std::string_view& line) {
         char* begin = file.in.get() + file.in_begin;
         const std::size_t unread = file.in_end - file.in_begin;
         // The first length + 1 characters decide: a line end among them, or an over-long line.
+        // A character 26 before the first LF ends the data.
         const std::size_t look = std::min(unread, length + 1);
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', look));
-        const std::size_t part = lf != nullptr ? static_cast<std::size_t>(lf - begin) : look;
-        if (const auto* end = static_cast<const char*>(std::memchr(begin, END_OF_DATA, part))) {
-            const auto before = static_cast<std::size_t>(end - begin);
+        const char* const mark = find_line_mark(begin, look);
+        if (mark != nullptr && *mark == END_OF_DATA) {
+            const auto before = static_cast<std::size_t>(mark - begin);
             file.in_begin += before;
             file.data_ended = true;
             if (before == 0) return false;
             line = {begin, std::min(before, length)};
             return true;
         }
-        if (lf != nullptr) {
+        if (mark != nullptr) {  // the LF
+            const auto part = static_cast<std::size_t>(mark - begin);
             std::size_t n = part;
             if (n > 0 && begin[n - 1] == '\r') --n;
             line = {begin, std::min(n, length)};

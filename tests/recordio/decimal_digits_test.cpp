@@ -200,3 +200,85 @@ TEST(DigitRuleProperty, AgreesWithExactExpansionOnManyValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every result of the integer path must equal the long expansion and the independent
+// big-integer reference, field by field.
+void expect_same_digits(double value, DigitMode mode, int n) {
+    const DecimalDigits got = to_decimal_digits(value, mode, n);
+    const DecimalDigits expanded = recordio::expanded_decimal_digits(value, mode, n);
+    const ExactDigits exact = value == 0.0 ? ExactDigits{"0", 0} : exact_digits(std::fabs(value));
+    const DecimalDigits want = rule_on_exact(value, exact, mode, n);
+    for (const DecimalDigits* reference : {&expanded, &want}) {
+        ASSERT_EQ(std::string(got.text()), std::string(reference->text()))
+            << std::hexfloat << value << " mode " << static_cast<int>(mode) << " n " << n;
+        ASSERT_EQ(got.exponent, reference->exponent) << std::hexfloat << value << " n " << n;
+        ASSERT_EQ(got.negative, reference->negative) << std::hexfloat << value << " n " << n;
+    }
+}
+
+void expect_same_digits_for_all_n(double value) {
+    for (int n = 0; n <= 18; ++n) {
+        for (const DigitMode mode : {AFTER, SIGNIFICANT}) expect_same_digits(value, mode, n);
+    }
+}
+
+// A double with a random significand and a decimal magnitude from 10^-20 to 10^20.
+double random_magnitude(recordio_test::Xorshift& next) {
+    const double significand = 1.0 + static_cast<double>(next() >> 11) * 0x1p-53;
+    const int decade = static_cast<int>(next() % 41) - 20;
+    const double value = significand * std::pow(10.0, decade);
+    return next() % 2 == 0 ? value : -value;
+}
+
+TEST(DigitRuleScaling, AgreesWithExpansionOverManyMagnitudes) {
+    recordio_test::Xorshift next(0xD1B54A32D192ED03u);
+    for (int i = 0; i < 3000; ++i) {
+        expect_same_digits_for_all_n(random_magnitude(next));
+        // Whole numbers up to 2^53 and just beyond, where no rounding below the point happens.
+        expect_same_digits_for_all_n(static_cast<double>(next() >> (next() % 64)));
+    }
+}
+
+// k / 10^n and its neighbours a few ulps away sit on or next to the rounding point of n - 1
+// decimals; k / 2^j are the halves that are stored exactly.
+TEST(DigitRuleScaling, AgreesWithExpansionAtAndNearTies) {
+    recordio_test::Xorshift next(0x2545F4914F6CDD1Du);
+    for (int i = 0; i < 1500; ++i) {
+        const int n = 1 + static_cast<int>(next() % 18);
+        const auto k = static_cast<double>(next() % 100000000 * 10 + 5);
+        const double tie = k / std::pow(10.0, n);
+        double below = tie;
+        double above = tie;
+        for (int ulp = 0; ulp < 3; ++ulp) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+        }
+        for (const double value : {tie, below, above, -tie}) expect_same_digits_for_all_n(value);
+        const double dyadic = std::ldexp(static_cast<double>(next() % 100000 * 2 + 1),
+                                         -1 - static_cast<int>(next() % 30));
+        expect_same_digits_for_all_n(dyadic);
+        expect_same_digits_for_all_n(-dyadic);
+    }
+    for (const double value : {0.125, 2.5, 0.0625, 0.5, 1.5, 2.675, 0.045, 1e16, 9999999999999999.0,
+                               0.9999999999999999, 99999.99999999999, 1e-5, 5e-17}) {
+        expect_same_digits_for_all_n(value);
+    }
+}
+
+TEST(DigitRuleScaling, AgreesWithExpansionOnWidenedSingles) {
+    recordio_test::Xorshift next(0x9FB21C651E98DF25u);
+    for (int i = 0; i < 3000; ++i) {
+        const auto bits = static_cast<std::uint32_t>(next());
+        float single = 0;
+        std::memcpy(&single, &bits, sizeof single);
+        if (std::isfinite(single)) expect_same_digits_for_all_n(static_cast<double>(single));
+        const auto scaled_single = static_cast<float>(random_magnitude(next));
+        expect_same_digits_for_all_n(static_cast<double>(scaled_single));
+        const float decimal = static_cast<float>(next() % 100000000) / 1000.0f;
+        expect_same_digits_for_all_n(static_cast<double>(decimal));
+    }
+}
+
+}  // namespace

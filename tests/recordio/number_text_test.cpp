@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +63,144 @@ TEST(ParseReal, ImpliedDecimalsWithoutAPoint) {
         double got = 0;
         ASSERT_EQ(parse_real(c.field, true, c.decimals, got), NumberStatus::ok) << c.field;
         EXPECT_EQ(got, c.expected) << c.field;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The nearest double of a plain decimal text cut to its first 20 significant digits, by the
+// standard conversion; blanks are passed over, and without a point the last `implied` digits
+// are decimals.
+double nearest_of_first_20(const std::string& text, int implied = 0) {
+    std::string digits;
+    long exponent = 0;  // value = 0.digits * 10^exponent
+    bool point = false;
+    bool negative = false;
+    for (const char c : text) {
+        if (c == '-') negative = true;
+        if (c == '.') point = true;
+        if (c < '0' || c > '9') continue;
+        if (digits.empty() && c == '0') {
+            if (point) --exponent;  // a leading zero behind the point
+            continue;
+        }
+        if (!point) ++exponent;
+        if (digits.size() < 20) digits += c;
+    }
+    if (digits.empty()) return negative ? -0.0 : 0.0;
+    if (!point) exponent -= implied;
+    const std::string plain = (negative ? "-0." : "0.") + digits + "e" + std::to_string(exponent);
+    double value = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return value;
+}
+
+void expect_nearest(const std::string& text) {
+    double got = 1;
+    ASSERT_EQ(parse_real(text, false, 0, got), NumberStatus::ok) << text;
+    const double want = nearest_of_first_20(text);
+    ASSERT_EQ(got, want) << text;
+    ASSERT_EQ(std::signbit(got), std::signbit(want)) << text;
+}
+
+std::string random_digits(recordio_test::Xorshift& next, int count) {
+    std::string digits;
+    for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + next() % 10);
+    return digits;
+}
+
+// Plain decimals of up to 26 digits, every placement of the point, leading and trailing zeros.
+TEST(ParseRealPlain, MatchesTheNearestDoubleOfTheFirst20Digits) {
+    recordio_test::Xorshift next(0x5851F42D4C957F2Du);
+    for (int i = 0; i < 30000; ++i) {
+        std::string digits = random_digits(next, 1 + static_cast<int>(next() % 26));
+        if (next() % 4 == 0) digits = std::string(next() % 8, '0') + digits;
+        if (next() % 4 == 0) digits += std::string(next() % 8, '0');
+        const auto point = static_cast<std::size_t>(next() % (digits.size() + 1));
+        std::string text = next() % 2 == 0 ? "-" : (next() % 2 == 0 ? "+" : "");
+        if (next() % 5 != 0) {
+            text += digits.substr(0, point) + "." + digits.substr(point);
+        } else {
+            text += digits;
+        }
+        expect_nearest(text);
+    }
+}
+
+// The exact decimal text of m * 2^-shift, m below 2^64 and shift at most 8.
+std::string dyadic_text(std::uint64_t m, int shift) {
+    const std::uint64_t whole = m >> shift;
+    std::uint64_t fraction = m & ((std::uint64_t{1} << shift) - 1);
+    std::string text = std::to_string(whole) + ".";
+    for (int i = 0; i < shift; ++i) {  // one exact decimal digit per binary place
+        fraction *= 10;
+        text += static_cast<char>('0' + (fraction >> shift));
+        fraction &= (std::uint64_t{1} << shift) - 1;
+    }
+    return text;
+}
+
+// Texts exactly half-way between two neighbouring doubles, and one unit of the last digit to
+// either side: ties go to the even neighbour, the others to the nearer one.
+TEST(ParseRealPlain, HalfWayTextsRoundToEven) {
+    recordio_test::Xorshift next(0x14057B7EF767814Fu);
+    for (int i = 0; i < 20000; ++i) {
+        // A double from 2^47 to 2^64 whose half-ulp needs at most 6 binary places.
+        const int bits = 47 + static_cast<int>(next() % 17);
+        const std::uint64_t significand = (std::uint64_t{1} << 52) | (next() >> 12);
+        // m * 2^(bits - 52) with the half ulp 2^(bits - 53): the half-way point in units of
+        // 2^-shift.
+        const int shift = std::max(0, 53 - bits);
+        const int up = std::max(0, bits - 53);
+        const std::uint64_t halfway = ((significand << 1) | 1) << up;
+        const std::string text = dyadic_text(halfway, shift);
+        expect_nearest(text);
+        expect_nearest("-" + text);
+        expect_nearest(text + "000");
+    }
+    for (const char* text : {"9007199254740993", "9007199254740995", "9007199254740993.0",
+                             "18014398509481990", "18014398509481989.99", "0.1", "0.3",
+                             "123456789012345678.9", "0.000000000000000000012345678901234567"}) {
+        expect_nearest(text);
+    }
+}
+
+// A single-precision variable takes the nearest double first, then the nearest single:
+// 1.0000000596046447754 lies above the half-way point 1 + 2^-24 of two singles, but its nearest
+// double is that point itself, which goes to the even single 1.
+TEST(ParseRealPlain, SingleRoundsTheNearestDouble) {
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{"1.0000000596046447754", 1.0f}, Case{"1.000000059604645", 1.0f + 0x1p-23f},
+          Case{"1.00000005960464477", 1.0f}, Case{"35000.37", static_cast<float>(35000.37)}}) {
+        double value = 0;
+        ASSERT_EQ(parse_real(c.text, false, 0, value), NumberStatus::ok) << c.text;
+        float single = 0;
+        ASSERT_EQ(recordio::narrow_to_single(value, single), NumberStatus::ok) << c.text;
+        EXPECT_EQ(single, c.expected) << c.text;
+    }
+}
+
+// Fields as the record layouts read them: blanks before, after and inside, implied decimals when
+// there is no point.
+TEST(ParseRealPlain, BlankPaddedFieldsWithImpliedDecimals) {
+    recordio_test::Xorshift next(0x7A646E4D9B1C2F3Eu);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = random_digits(next, 1 + static_cast<int>(next() % 22));
+        const auto point = static_cast<std::size_t>(next() % (digits.size() + 1));
+        std::string text = next() % 3 == 0 ? "-" : "";
+        text += next() % 4 == 0 ? digits : digits.substr(0, point) + "." + digits.substr(point);
+        text = std::string(next() % 20, ' ') + text + std::string(next() % 12, ' ');
+        if (next() % 8 == 0) text.insert(next() % text.size(), " ");
+        const int implied = static_cast<int>(next() % 12);
+        double got = 1;
+        ASSERT_EQ(parse_real(text, true, implied, got), NumberStatus::ok) << text;
+        ASSERT_EQ(got, nearest_of_first_20(text, implied)) << '"' << text << "\" " << implied;
     }
 }
 

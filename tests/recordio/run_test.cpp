@@ -124,6 +124,16 @@ TEST_P(ReadLines, SplitsTheDataIntoLines) {
 
 const std::string LONG_LINE = std::string(1024, 'a') + "bcdefg";
 
+// Lines of 0 to 17 characters, so that line ends fall on every place of an eight-byte word.
+std::string lines_of_every_length(bool shown) {
+    std::string text;
+    for (std::size_t n = 0; n <= 17; ++n) {
+        const std::string line(n, static_cast<char>('a' + n));
+        text += shown ? "[" + line + "]\r\n" : line + (n % 2 == 0 ? "\n" : "\r\n");
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadLines,
     testing::Values(
@@ -145,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "[" + std::string(37, '1') + "]\r\n[" + std::string(37, '2') + "]\r\n= ended\r\n"},
         ReadCase{"character 26 in the dropped part", "abcdefg\x1ah\nnext\n", 5, 2,
                  "[abcde]\r\n= ended\r\n"},
+        ReadCase{"line ends at every place of a word", lines_of_every_length(false), 1024, 19,
+                 lines_of_every_length(true) + "= ended\r\n"},
+        ReadCase{"character 26 after eight characters",
+                 "abcdefgh\x1a"
+                 "ij\nxyz\n",
+                 1024, 2, "[abcdefgh]\r\n= ended\r\n"},
+        ReadCase{"character 26 in the word of the previous line end",
+                 "abcdefghij\nk\x1a"
+                 "\n",
+                 1024, 3, "[abcdefghij]\r\n[k]\r\n= ended\r\n"},
         ReadCase{"long lines across the buffer", std::string(20000, 'z') + "\nend\n", 1024, 2,
                  "[" + std::string(1024, 'z') + "]\r\n[end]\r\n"}));
 
