@@ -67,10 +67,9 @@ bool scale_exactly(BinaryValue value, int power, ScaledValue& scaled);
 // range or an intermediate would not fit 128 bits. Inline for the usual case of writing a
 // fraction: significand * 5^power shifted down.
 inline bool scale_by_power_of_ten(BinaryValue value, int power, ScaledValue& scaled) {
+    if (power < 0 || power > MAX_POWER_OF_FIVE) return scale_exactly(value, power, scaled);
     const int shift = -(value.exponent + power);
-    if (power < 0 || power > MAX_POWER_OF_FIVE || shift < 1) {
-        return scale_exactly(value, power, scaled);
-    }
+    if (shift < 1) return scale_exactly(value, power, scaled);
     scaled = shift_down(Uint128{value.significand} * power_of_five(power), shift);  // < 2^116
     return true;
 }

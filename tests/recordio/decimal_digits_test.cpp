@@ -76,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         DigitCase{-999.9996, AFTER, 3, true, "1", 4},
         DigitCase{std::numeric_limits<double>::denorm_min(), SIGNIFICANT, 3, false, "494", -323},
         DigitCase{std::numeric_limits<double>::max(), SIGNIFICANT, 17, false, "1797693134862316",
-                  309}));
+                  309},
+        // Any n at all: at most 16 digits, none before the first one.
+        DigitCase{1.5, AFTER, std::numeric_limits<int>::max(), false, "1500000000000000", 1},
+        DigitCase{-1.5, AFTER, std::numeric_limits<int>::min(), false, "0", 0},
+        DigitCase{1.5, SIGNIFICANT, std::numeric_limits<int>::max(), false, "1500000000000000", 1},
+        DigitCase{-1.5, SIGNIFICANT, std::numeric_limits<int>::min(), false, "0", 0},
+        DigitCase{1e300, AFTER, std::numeric_limits<int>::max(), false, "1000000000000000", 301}));
 
 TEST(DigitRuleSpecial, NanAndInfinityKeepTheirSign) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
