@@ -5,8 +5,9 @@ namespace recordio {
 namespace {
 
 ScaledValue divide(Uint128 numerator, Uint128 denominator) {
-    const Uint128 remainder = numerator % denominator;
-    return {numerator / denominator, remainder >= denominator - remainder};
+    const Uint128 quotient = numerator / denominator;
+    const Uint128 remainder = numerator - quotient * denominator;  // without a second division
+    return {quotient, remainder >= denominator - remainder};
 }
 
 }  // namespace

@@ -112,14 +112,16 @@ bool scaled_to_double(Uint128 digits, int power, double& magnitude) {
     const int u = -power;
     const Uint128 five = power_of_five(u);
     const int shift = GUARDED_BITS - bit_length(digits) + bit_length(five);
+    // One division; the remainder follows from the quotient.
+    const Uint128 numerator = shift >= 0 ? digits << shift : digits;
+    const Uint128 quotient = numerator / five;
+    const bool inexact = numerator - quotient * five != 0;
     if (shift >= 0) {
-        const Uint128 numerator = digits << shift;
-        magnitude = round_to_double(numerator / five, numerator % five != 0, -u - shift);
+        magnitude = round_to_double(quotient, inexact, -u - shift);
         return true;
     }
-    const Uint128 quotient = digits / five;
     const Uint128 dropped = quotient & ((Uint128{1} << -shift) - 1);
-    magnitude = round_to_double(quotient >> -shift, digits % five != 0 || dropped != 0, -u - shift);
+    magnitude = round_to_double(quotient >> -shift, inexact || dropped != 0, -u - shift);
     return true;
 }
 
