@@ -20,24 +20,30 @@ bool holds_packed_angles(LayoutCode code) {
     return code == 6 || code == 7;
 }
 
-// The fixed-column layout of a code; free-format codes never ask for one.
+// The fixed-column layout of a code; free-format codes never ask for one. Each layout is built
+// on its first use, so a call checks only the one it returns.
 const recordio::RecordLayout& fixed_layout(LayoutCode code) {
-    static const recordio::RecordLayout plane_fixed("(I7,2F10.1,F10.3)");
-    static const recordio::RecordLayout plane_exponent("(I7,2F10.1,E10.4)");
-    static const recordio::RecordLayout degrees_fixed("(I7,2F10.5,F10.3)");
-    static const recordio::RecordLayout degrees_exponent("(I7,2F10.5,E10.4)");
-    static const recordio::RecordLayout degrees_minutes("(I7,F10.4,F11.4,F9.3)");
     switch (code) {
-        case 0:
+        case 0: {
+            static const recordio::RecordLayout plane_fixed("(I7,2F10.1,F10.3)");
             return plane_fixed;
-        case 1:
+        }
+        case 1: {
+            static const recordio::RecordLayout plane_exponent("(I7,2F10.1,E10.4)");
             return plane_exponent;
-        case 3:
+        }
+        case 3: {
+            static const recordio::RecordLayout degrees_fixed("(I7,2F10.5,F10.3)");
             return degrees_fixed;
-        case 4:
+        }
+        case 4: {
+            static const recordio::RecordLayout degrees_exponent("(I7,2F10.5,E10.4)");
             return degrees_exponent;
-        default:
+        }
+        default: {
+            static const recordio::RecordLayout degrees_minutes("(I7,F10.4,F11.4,F9.3)");
             return degrees_minutes;
+        }
     }
 }
 

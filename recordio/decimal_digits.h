@@ -2,8 +2,12 @@
 // stored value, at most 16 significant digits, rounded half up at the last kept digit.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "recordio/exact_scaling.h"
+#include "recordio/integer_digits.h"
 
 namespace recordio {
 
@@ -34,7 +38,15 @@ DecimalDigits to_decimal_digits(double value, DigitMode mode, int n);
 // rounded half up, its digits being those of to_decimal_digits (a carry through every digit
 // gives the power of ten). For a finite value where that integer is below 10^16 and the exact
 // scaling fits 128 bits; false elsewhere.
-bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded);
+// Inline: it begins every fixed-point field written.
+inline bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
+    if (!std::isfinite(value)) return false;
+    ScaledValue scaled;
+    if (!scale_by_power_of_ten(binary_value(std::fabs(value)), decimals, scaled)) return false;
+    if (scaled.whole >= power_of_ten(DecimalDigits::MAX_DIGITS)) return false;
+    rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
+    return true;
+}
 
 // The same digits from the value's long decimal expansion, for any value and n; slower.
 // to_decimal_digits falls back on it where its exact integer path cannot serve.

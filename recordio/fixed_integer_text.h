@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "recordio/integer_digits.h"
+
 namespace recordio {
 
 struct FixedShape {
@@ -22,9 +24,41 @@ struct FixedShape {
     }
 };
 
-FixedShape fixed_shape(std::uint64_t rounded, int decimals, bool negative);
+// Inline: both sit in the innermost loop of writing fixed-point fields.
+inline FixedShape fixed_shape(std::uint64_t rounded, int decimals, bool negative) {
+    FixedShape shape;
+    shape.rounded = rounded;
+    shape.decimals = decimals;
+    shape.minus = negative && rounded != 0;
+    const int count = decimal_digit_count(rounded);
+    shape.zero_before_point = rounded == 0 || count <= decimals;
+    shape.whole_digits = shape.zero_before_point ? 0 : count - decimals;
+    return shape;
+}
 
-// Writes the text (without its droppable zero when `drop_zero` is set) from `out` on.
-void write_fixed(const FixedShape& shape, bool drop_zero, char* out);
+inline void write_fixed(const FixedShape& shape, bool drop_zero, char* out) {
+    // From the right: the decimals two at a time (a division by the constant 100 is cheap where
+    // one by 10^decimals is not), the point, then the digits before it.
+    char* at = out + shape.length() - (drop_zero ? 1 : 0);
+    std::uint64_t rest = shape.rounded;
+    int decimals = shape.decimals;
+    for (; decimals >= 2; decimals -= 2) {
+        at -= 2;
+        put_digit_pair(rest % 100, at);
+        rest /= 100;
+    }
+    if (decimals == 1) {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    *--at = '.';
+    if (!shape.zero_before_point) {
+        at -= shape.whole_digits;
+        write_decimal_digits(rest, shape.whole_digits, at);
+    } else if (!drop_zero) {
+        *--at = '0';
+    }
+    if (shape.minus) *--at = '-';
+}
 
 }  // namespace recordio

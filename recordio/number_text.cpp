@@ -9,7 +9,6 @@
 
 #include "recordio/fixed_integer_text.h"
 #include "recordio/integer_digits.h"
-#include "recordio/plain_decimal.h"
 
 namespace recordio {
 
@@ -54,8 +53,24 @@ std::uint64_t magnitude_of(std::int32_t value) {
     return static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(value)));
 }
 
+// Blanks from `from` up to `to`, in overlapping word stores for the short runs fields leave
+// rather than a call to memset.
 void fill_blanks(char* from, char* to) {
-    while (from < to) *from++ = ' ';
+    static constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const auto n = static_cast<std::size_t>(to - from);
+    if (n > 16) {
+        std::memset(from, ' ', n);
+    } else if (n >= 8) {
+        std::memcpy(from, blanks, 8);
+        std::memcpy(to - 8, blanks, 8);
+    } else if (n >= 4) {
+        std::memcpy(from, blanks, 4);
+        std::memcpy(to - 4, blanks, 4);
+    } else {
+        if (n > 0) from[0] = ' ';
+        if (n > 1) from[1] = ' ';
+        if (n > 2) from[2] = ' ';
+    }
 }
 
 void fill_asterisks(std::span<char> field) {
@@ -298,9 +313,8 @@ NumberStatus split_real(std::string_view text, bool skip_blanks, RealParts& part
 
 }  // namespace
 
-NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
-                        double& value) {
-    if (read_plain_decimal(text, skip_blanks, implied_decimals, value)) return NumberStatus::ok;
+NumberStatus parse_real_fully(std::string_view text, bool skip_blanks, int implied_decimals,
+                              double& value) {
     RealParts parts;
     const NumberStatus status = split_real(text, skip_blanks, parts);
     if (status != NumberStatus::ok) return status;

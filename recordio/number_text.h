@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "recordio/decimal_digits.h"
+#include "recordio/plain_decimal.h"
 
 namespace recordio {
 
@@ -57,8 +58,16 @@ NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t
 // E, D, Q (either case), "+" or "-"; without a point the last `implied_decimals` digits are
 // decimals; the first 20 significant digits count. Nothing at all is 0.0. out_of_range when the
 // magnitude is too large for a double.
-NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
-                        double& value);
+// parse_real without its quick reading of plain decimals.
+NumberStatus parse_real_fully(std::string_view text, bool skip_blanks, int implied_decimals,
+                              double& value);
+
+// Inline: the quick reading serves most fields, and a call around it would cost as much again.
+inline NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
+                               double& value) {
+    if (read_plain_decimal(text, skip_blanks, implied_decimals, value)) return NumberStatus::ok;
+    return parse_real_fully(text, skip_blanks, implied_decimals, value);
+}
 
 // The nearest single-precision value of a double read by parse_real; out_of_range when its
 // magnitude passes the largest single-precision value.

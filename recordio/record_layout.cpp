@@ -219,13 +219,21 @@ class LineComposer {
     std::size_t furthest_ = 0;
 };
 
-std::size_t field_width(const LayoutItem& item, std::size_t own_length) {
-    return item.width == 0 ? own_length : static_cast<std::size_t>(item.width);
+// Characters a value shows in a bare "A" field.
+std::size_t own_length(const FieldValue& value) {
+    return value_chars(value).size();
 }
 
 // Bytes a variable holds as characters: its text, or the bytes of a number.
-std::size_t variable_length(const FieldVariable& variable) {
+std::size_t own_length(const FieldVariable& variable) {
     return variable.size;
+}
+
+// A field's columns: its width, or for a bare "A" the length of its value or variable, taken only
+// then.
+template <typename Held>
+std::size_t field_width(const LayoutItem& item, const Held& held) {
+    return item.width == 0 ? own_length(held) : static_cast<std::size_t>(item.width);
 }
 
 // The field's columns of the line; columns past the line's end are blanks.
@@ -236,7 +244,7 @@ std::string_view field_text(std::string_view line, std::size_t column, std::size
 
 void store_text(std::string_view text, std::size_t width, const FieldVariable& variable) {
     char* target = static_cast<char*>(variable.target);
-    const std::size_t length = variable_length(variable);
+    const std::size_t length = own_length(variable);
     // The field padded with blanks to `width` characters.
     const auto field_char = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
     if (width >= length) {
@@ -310,8 +318,7 @@ void write_layout(SequentialFile& destination, const RecordLayout& layout,
                         return;
                     }
                     const FieldValue& value = *next++;
-                    write_field(item, value,
-                                line.take(field_width(item, value_chars(value).size())));
+                    write_field(item, value, line.take(field_width(item, value)));
                 }
             }
         }
@@ -345,7 +352,7 @@ bool read_layout(SequentialFile& source, const RecordLayout& layout,
                 default: {
                     if (next == variables.end()) return false;
                     const FieldVariable& variable = *next++;
-                    const std::size_t width = field_width(item, variable_length(variable));
+                    const std::size_t width = field_width(item, variable);
                     if (column + width > record) fail_with(IoError::record_too_long);
                     read_field(item, field_text(line, column, width), width, variable);
                     column += width;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "xorshift.h"
 
@@ -201,6 +203,59 @@ TEST(ParseRealPlain, BlankPaddedFieldsWithImpliedDecimals) {
         double got = 1;
         ASSERT_EQ(parse_real(text, true, implied, got), NumberStatus::ok) << text;
         ASSERT_EQ(got, nearest_of_first_20(text, implied)) << '"' << text << "\" " << implied;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A field of up to 12 characters drawn from digits, blanks, signs, points, exponent letters and a
+// few characters no number holds.
+std::string random_real_text(recordio_test::Xorshift& next) {
+    static constexpr char alphabet[] = "0123456789012345678901234567890123456789    +-..EeDdQ,x";
+    const auto length = static_cast<std::size_t>(next() % 13);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[next() % (sizeof alphabet - 1)];
+    return text;
+}
+
+// The quick reading of plain decimals inside parse_real against the full rule alone: the same
+// status, and on success the same bits, for every text, blank rule and count of implied decimals.
+TEST(ParseReal, QuickReadingAgreesWithTheFullRule) {
+    recordio_test::Xorshift next(0x9E3779B97F4A7C15u);
+    std::vector<std::string> texts = {"",
+                                      " ",
+                                      "-",
+                                      "+.",
+                                      ".",
+                                      "-0",
+                                      "  -99208.0",
+                                      "1 2 3.4 5",
+                                      "-.5",
+                                      "12345678",
+                                      "1.5E3",
+                                      "1-3",
+                                      "1+3",
+                                      "99999999999999999999.5",
+                                      "00000000000000000000000001.25",
+                                      "4.9e-324",
+                                      "1e400"};
+    for (int i = 0; i < 200000; ++i) texts.push_back(random_real_text(next));
+    for (const std::string& text : texts) {
+        for (const bool skip_blanks : {false, true}) {
+            for (const int implied : {0, 1, 3, 7}) {
+                double quick = -1.0;
+                double full = -1.0;
+                const NumberStatus want =
+                    recordio::parse_real_fully(text, skip_blanks, implied, full);
+                ASSERT_EQ(parse_real(text, skip_blanks, implied, quick), want)
+                    << '"' << text << '"' << skip_blanks << implied;
+                if (want != NumberStatus::ok) continue;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(full))
+                    << '"' << text << '"' << skip_blanks << implied;
+            }
+        }
     }
 }
 
