@@ -57,16 +57,23 @@ inline int decimal_digit_count(std::uint64_t value) {
 // count is at least decimal_digit_count(value).
 inline void write_decimal_digits(std::uint64_t value, int count, char* out) {
     char* at = out + count;
-    while (value >= 100) {
+    // 64-bit divisions down to 32 bits, then the cheaper 32-bit ones for the rest.
+    while (value > UINT32_MAX) {
         at -= 2;
         put_digit_pair(value % 100, at);
         value /= 100;
     }
-    if (value >= 10) {
+    auto rest = static_cast<std::uint32_t>(value);
+    while (rest >= 100) {
         at -= 2;
-        put_digit_pair(value, at);
+        put_digit_pair(rest % 100, at);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        at -= 2;
+        put_digit_pair(rest, at);
     } else {
-        *--at = static_cast<char>('0' + value);
+        *--at = static_cast<char>('0' + rest);
     }
     while (at > out) *--at = '0';
 }
