@@ -3,6 +3,8 @@
 namespace selection {
 
 bool passes_skip_step(Ordinal ordinal, std::int32_t ISKIP) {
+    // The usual step of 1 passes every record without a division per record.
+    if (ISKIP == 1 || ISKIP == -1) return true;
     // In 64 bits, a step of -2^31 divides like 2^31 and cannot overflow the remainder.
     return ordinal % Ordinal{ISKIP} == 0;
 }

@@ -37,6 +37,17 @@ TEST(SkipStep, KeepsWholeMultiplesOfTheStepMagnitude) {
     }
 }
 
+// Small steps, the shortcut of 1 and -1 among them, against the remainder of every ordinal.
+TEST(SkipStep, SmallStepsAgreeWithTheRemainder) {
+    for (std::int32_t step = -6; step <= 6; ++step) {
+        if (step == 0) continue;
+        for (Ordinal ordinal = 1; ordinal <= 5000; ++ordinal) {
+            ASSERT_EQ(passes_skip_step(ordinal, step), ordinal % step == 0)
+                << ordinal << " " << step;
+        }
+    }
+}
+
 struct WindowCase {
     Ordinal ordinal;
     std::int32_t ITOP;
