@@ -363,10 +363,7 @@ bool read_console_line(SequentialFile& console, std::string_view& line) {
 
 void append(SequentialFile& file, std::string_view text) {
     while (!text.empty()) {
-        if (file.out_length == BUFFER_SIZE) {
-            end_if_signalled();
-            empty_or_fail(file);
-        }
+        if (file.out_length == BUFFER_SIZE) empty_or_fail(file);
         const std::size_t n = std::min(text.size(), BUFFER_SIZE - file.out_length);
         std::memcpy(file.out.get() + file.out_length, text.data(), n);
         file.out_length += n;
@@ -377,6 +374,7 @@ void append(SequentialFile& file, std::string_view text) {
 // The text and CR LF; in one step when the buffer has room for both.
 void append_line(SequentialFile& file, std::string_view text) {
     if (text.size() + 2 > BUFFER_SIZE - file.out_length) {
+        end_if_signalled();  // while the buffer holds whole lines only
         append(file, text);
         append(file, "\r\n");
         return;
