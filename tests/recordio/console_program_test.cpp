@@ -64,6 +64,12 @@ void expect_parameters_unchanged(const fs::path& from, const ScratchDir& dir) {
     }
 }
 
+// The files after the run: those the case expects, and its parameter files untouched.
+void expect_files_of_case(const fs::path& from, const ScratchDir& dir) {
+    expect_case_files(from, dir);
+    expect_parameters_unchanged(from, dir);
+}
+
 // --- A console pipe whose reader has gone ---
 
 // The reader quits once the program waits for its menu answer; the program then answers,
@@ -97,8 +103,7 @@ TEST_P(ConsoleReaderGone, EndsAsAWriteFailureWithEveryFileWritten) {
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "*ERR* IO-09 Broken pipe: console\r\n");
-    expect_case_files(from, dir);
-    expect_parameters_unchanged(from, dir);
+    expect_files_of_case(from, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,8 +145,7 @@ TEST_P(ClosedConsole, NoDataFileTakesTheConsolesPlace) {
         EXPECT_EQ(result.out, read_file(from / "expect/stdout"));
     }
     EXPECT_EQ(result.err, "");
-    expect_case_files(from, dir);
-    expect_parameters_unchanged(from, dir);
+    expect_files_of_case(from, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
