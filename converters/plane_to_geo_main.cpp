@@ -14,8 +14,8 @@ ConvertedPoint plane_to_geo_pass(const ConverterBuild& build, const TypedPoint& 
     const double lon0 = geodesy::degmin_to_deg(typed.LONG0, build.parse);
     double lat = 0.0;
     double lon = 0.0;
-    const geodesy::InverseReport report =
-        geodesy::plane_to_geo(build.projection, build.tolerance, Y, X, lat, lon, lat0, lon0);
+    const geodesy::InverseReport report = geodesy::plane_to_geo(
+        build.projection, build.inverse_tolerance, Y, X, lat, lon, lat0, lon0);
     if (!report.converged()) {
         recordio::write_line(recordio::console_output(), NOT_CONVERGED_LINE);
     }

@@ -151,7 +151,8 @@ void show(recordio::SequentialFile& work, const RecordLayout& layout,
     recordio::write_layout(work, layout, values);
 }
 
-ConversionSettings set_up_conversion(const ConversionFiles& files, const ConversionBuild& build) {
+ConversionSettings set_up_conversion(const ConversionFiles& files,
+                                     const geodesy::RevisionSet& build) {
     ConversionSettings s;
     skip_heading_line(files.parameters);
     skip_heading_line(files.parameters);
@@ -163,7 +164,7 @@ ConversionSettings set_up_conversion(const ConversionFiles& files, const Convers
     show(files.work, echo_origins(), {in_lat, in_lon, out_lat, out_lon});
     s.input_geographic = marks_geographic(in_lat, in_lon);
     s.output_geographic = marks_geographic(out_lat, out_lon);
-    const auto parse = build.angles.parse;
+    const auto parse = build.parse;
     s.input_origin = {geodesy::degmin_to_deg(in_lat, parse), geodesy::degmin_to_deg(in_lon, parse)};
     s.output_origin = {geodesy::degmin_to_deg(out_lat, parse),
                        geodesy::degmin_to_deg(out_lon, parse)};

@@ -7,7 +7,7 @@
 #include "geodesy/coordinates.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/offset_datum.h"
-#include "pointfile/conversion_build.h"
+#include "geodesy/revision_set.h"
 #include "pointfile/point_record.h"
 #include "recordio/record_layout.h"
 #include "recordio/sequential_file.h"
@@ -47,6 +47,7 @@ void show(recordio::SequentialFile& work, const recordio::RecordLayout& layout,
 
 // Reads the parameter file, asks the four menu questions and echoes everything. The work file
 // must be at its start.
-ConversionSettings set_up_conversion(const ConversionFiles& files, const ConversionBuild& build);
+ConversionSettings set_up_conversion(const ConversionFiles& files,
+                                     const geodesy::RevisionSet& build);
 
 }  // namespace pointfile

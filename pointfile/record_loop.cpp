@@ -34,7 +34,7 @@ bool fits_side(LayoutCode code, bool geographic) {
     return geographic ? is_geographic_code(code) : is_plane_code(code);
 }
 
-std::optional<geodesy::OriginProjection> projection_about(const ConversionBuild& build,
+std::optional<geodesy::OriginProjection> projection_about(const geodesy::RevisionSet& build,
                                                           bool plane_side,
                                                           const geodesy::ProjectionOrigin& origin,
                                                           geodesy::GeodeticSystem code) {
@@ -45,7 +45,7 @@ std::optional<geodesy::OriginProjection> projection_about(const ConversionBuild&
 }  // namespace
 
 ConversionCounts convert_records(const ConversionFiles& files, const ConversionSettings& s,
-                                 const ConversionBuild& build) {
+                                 const geodesy::RevisionSet& build) {
     ConversionCounts counts;
     // A code of the other side reads nothing: the loop ends at once, as on an empty file.
     if (!fits_side(s.Ifmt1, s.input_geographic)) return counts;
@@ -56,8 +56,9 @@ ConversionCounts convert_records(const ConversionFiles& files, const ConversionS
     const auto forward =
         projection_about(build, !s.output_geographic, s.output_origin, s.output_datum);
 
+    const PackedAngleRevisions angles{build.parse, build.carry};
     PointRecord record;
-    while (read_point_record(files.input, s.Ifmt1, record, build.angles)) {
+    while (read_point_record(files.input, s.Ifmt1, record, angles)) {
         count_one(counts.read_count);
         if (counting && counts.read_count < s.START) continue;
         if (counting && counts.read_count > s.END) break;
@@ -89,7 +90,7 @@ ConversionCounts convert_records(const ConversionFiles& files, const ConversionS
             out.first = east;
             out.second = north;
         }
-        write_point_record(files.output, s.Ifmt2, out, build.angles);
+        write_point_record(files.output, s.Ifmt2, out, angles);
         count_one(counts.written_count);
         if (counts.written_count % PROGRESS_STEP == 0) {
             show(files.work, progress_line(), {counts.read_count, counts.written_count});

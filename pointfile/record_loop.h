@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pointfile/conversion_build.h"
+#include "geodesy/revision_set.h"
 #include "pointfile/conversion_settings.h"
 
 namespace pointfile {
@@ -17,7 +17,7 @@ struct ConversionCounts {
 // about the input origin for plane input, the datum shift when chosen, forward projection about
 // the output origin for plane output. Runs in constant memory.
 ConversionCounts convert_records(const ConversionFiles& files, const ConversionSettings& settings,
-                                 const ConversionBuild& build);
+                                 const geodesy::RevisionSet& build);
 
 // The two count lines on the console and the work file; then the work file is cut behind them
 // and rewound.

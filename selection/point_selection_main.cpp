@@ -87,6 +87,7 @@ void point_selection_main() {
         write_report(run);
     }
     recordio::pause_prompt(R"(*** Finish *** // < ENTER >, later < close "Window" >)");
+    recordio::end_run();
 }
 
 }  // namespace selection
