@@ -41,10 +41,6 @@ struct ConversionSettings {
     geodesy::GeodeticSystem output_datum = 0;   // datum code of the output projection
 };
 
-// Writes one block through the layout on the console, then the same on the work file.
-void show(recordio::SequentialFile& work, const recordio::RecordLayout& layout,
-          std::initializer_list<recordio::FieldValue> values = {});
-
 // Reads the parameter file, asks the four menu questions and echoes everything. The work file
 // must be at its start.
 ConversionSettings set_up_conversion(const ConversionFiles& files,

@@ -5,12 +5,13 @@
 
 #include "geodesy/revision_set.h"
 #include "pointfile/conversion_settings.h"
+#include "recordio/run_count.h"
 
 namespace pointfile {
 
 struct ConversionCounts {
-    std::int32_t read_count = 0;     // records read, skipped ones included
-    std::int32_t written_count = 0;  // records written to the output point file
+    recordio::RunCount read_count = 0;     // records read, skipped ones included
+    recordio::RunCount written_count = 0;  // records written to the output point file
 };
 
 // Converts the input point file record by record into the output point file: inverse projection
