@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_layer.h"
 #include "program_run.h"
 #include "viewer/about_box.h"
@@ -231,7 +232,12 @@ TEST_F(QuandelShellQt, AboutDialogTexts) {
         title = dialog.windowTitle();
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
             if (!label->text().isEmpty()) texts.append(label->text());
-            if (!label->pixmap().isNull()) icon_shown = true;
+            // The icon control shows the program's own icon.
+            const QPixmap shown = label->pixmap();
+            if (!shown.isNull()) {
+                icon_shown = shown.toImage() ==
+                             qt::draw_icon(viewer::program_icon(), shown.width()).toImage();
+            }
         }
         ran = display_ran_from_inside_a_dialog();
         QAbstractButton* ok = button_with_text(dialog, QStringLiteral("OK"));
