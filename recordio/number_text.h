@@ -65,7 +65,10 @@ NumberStatus parse_real_fully(std::string_view text, bool skip_blanks, int impli
 // Inline: the quick reading serves most fields, and a call around it would cost as much again.
 inline NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
                                double& value) {
-    if (read_plain_decimal(text, skip_blanks, implied_decimals, value)) return NumberStatus::ok;
+    if (read_short_decimal(text, skip_blanks, implied_decimals, value) ||
+        read_plain_decimal(text, skip_blanks, implied_decimals, value)) {
+        return NumberStatus::ok;
+    }
     return parse_real_fully(text, skip_blanks, implied_decimals, value);
 }
 
