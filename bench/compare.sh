@@ -20,7 +20,7 @@ repeats=${REPEATS:-5}
 memory_records=${MEMORY_RECORDS:-"1000000 10000000"}
 
 if [ "${SKIP_BUILD:-0}" != 1 ]; then
-    bash "$top/scripts/build.sh" "$build"
+    bash "$top/scripts/build.sh" "$build" >&2  # its progress lines are not figures
 fi
 bin=$build/bin
 for program in trazen selmora tarvek bench_generate_inputs bench_measure; do

@@ -66,7 +66,7 @@ struct Point {
 
 Point make_point(Points& random, long long index) {
     Point p{};
-    p.number = index % 10000000 + 1;
+    p.number = index % 9999999 + 1;                      // 1 to 9999999: what seven columns hold
     p.latitude_units = 3500000 + random.next(200000);    // 35.00000 .. 36.99999, 5 decimals
     p.longitude_units = 13883333 + random.next(200000);  // 138.83333 .. 140.83332
     p.easting_units = static_cast<long long>(random.next(2000000)) - 1000000;  // ±100 km, 1 decimal
@@ -103,7 +103,7 @@ void point_line(std::string_view kind, const Point& p, std::string& line) {
 
 // A station inside the window 35..37 N, 138 50..140 50 E, with every numeric field filled.
 void station_line(Points& random, long long index, std::string& line) {
-    put_units(line, index % 10000000 + 1, 0, 7);
+    put_units(line, index % 9999999 + 1, 0, 7);
     put_units(line, 35 + random.next(2), 0, 3);   // latitude degrees
     put_units(line, random.next(600000), 4, 7);   // minutes
     put_units(line, 139 + random.next(2), 0, 4);  // longitude degrees
