@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "command_run.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -68,28 +70,12 @@ struct RunAccess {
 
 namespace {
 
-// Starts the deliverable with the given descriptor actions, in dir, with every signal at its
-// default action and none blocked, whatever the test process has set for itself.
+// Starts the built deliverable, without arguments, in dir.
 pid_t spawn(const std::string& deliverable, const ScratchDir& dir,
             posix_spawn_file_actions_t& actions) {
     const std::string program = program_path(deliverable).string();
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigfillset(&all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + program);
-    return pid;
+    return start_command(argv, dir.path().c_str(), actions);
 }
 
 // Waits for the process; one that outlasts the deadline is killed and reported as timed out.
@@ -107,11 +93,7 @@ void wait_for(pid_t pid, int timeout_seconds, RunResult& result) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (WIFEXITED(wstatus)) {
-        result.status = WEXITSTATUS(wstatus);
-    } else if (WIFSIGNALED(wstatus)) {
-        result.status = 128 + WTERMSIG(wstatus);
-    }
+    result.status = exit_status(wstatus);
 }
 
 RunResult run_with(const std::string& deliverable, const ScratchDir& dir,
