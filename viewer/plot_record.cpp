@@ -134,6 +134,11 @@ bool read_real(std::string_view text, std::int32_t& value) {
 
 }  // namespace
 
+bool read_free_integer(std::string_view text, std::int32_t& value) {
+    bool whole_form = false;
+    return read_integer(text, value, whole_form);
+}
+
 bool read_plot_value(std::string_view text, std::int32_t& value) {
     bool whole_form = false;
     if (read_integer(text, value, whole_form)) return true;

@@ -32,6 +32,11 @@ constexpr std::int32_t drawing_code(std::int32_t code) {
     return is_page_end(code) ? -code : code;
 }
 
+// The page after `page`; the count stops at the largest 32-bit value.
+constexpr std::int32_t next_page(std::int32_t page) {
+    return page < 2147483647 ? page + 1 : page;
+}
+
 // Metafile units to display units, truncating toward zero.
 constexpr std::int32_t to_display_units(std::int32_t value) {
     return value / 10;
@@ -49,5 +54,8 @@ ReadOutcome read_plot_record(Metafile& file, PlotRecord& record);
 
 // One value's text to its integer field by the rule above; false on a read error.
 bool read_plot_value(std::string_view text, std::int32_t& value);
+
+// The integer rule of free format: an optional sign and digits only, within 32 bits.
+bool read_free_integer(std::string_view text, std::int32_t& value);
 
 }  // namespace viewer

@@ -10,6 +10,8 @@
 #include "viewer/display_metafile.h"
 #include "viewer/display_settings.h"
 #include "viewer/open_metafile.h"
+#include "viewer/print_metafile.h"
+#include "viewer/print_settings.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -59,9 +61,9 @@ std::vector<MenuEntry> japanese_menus() {
         title(1, "ﾌｧｲﾙ(&F)"),
         item(1, "開く(&O)...", routine(open_metafile)),
         separator(1),
-        later(1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."),
+        item(1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)...", routine(print_settings)),
         later(1, "印刷設定(&S)..."),
-        later(1, "印刷(&P)..."),
+        item(1, "印刷(&P)...", routine(print_metafile)),
         separator(1),
         later(1, "EMF保存(&W)"),
         separator(1),
@@ -100,7 +102,7 @@ std::vector<MenuEntry> japanese_menus() {
 std::vector<MenuEntry> english_menus() {
     return {
         title(1, "File"),
-        later(1, "Print..."),
+        item(1, "Print...", routine(print_metafile)),
         command(1, "Save...", Command::save),
         command(1, "Exit", Command::exit),
         title(2, "Edit"),

@@ -1,0 +1,26 @@
+// Integers into and out of the text of dialog fields: written right-aligned in fixed fields as
+// the layouts (Iw) and (nIw) do, read back as the first value of a free-format list.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace viewer {
+
+// Fills `field` with the value right-aligned, or with asterisks when it does not fit.
+void put_integer_field(std::int32_t value, std::span<char> field);
+
+// The values one after the other, each in a field of `width` columns, with no separator.
+std::string integer_fields(std::initializer_list<std::int32_t> values, int width);
+
+// The first value of the text read as a free-format integer: leading blanks and tabs skipped,
+// "r*v" giving v. Nothing when the text is blank, starts with a null (a comma), a repeated null
+// or a slash, or when the value does not follow the integer rule (a sign and digits, within 32
+// bits).
+std::optional<std::int32_t> read_integer_field(std::string_view text);
+
+}  // namespace viewer
