@@ -83,9 +83,9 @@ void prepare_print_dialog(QPrintDialog& dialog, bool page_range, const QString& 
             range->hide();
         }
     }
-    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
-        if (edit->text().isEmpty() || QFileInfo(edit->text()).isDir()) edit->setText(file_name);
-    }
+    // Qt proposes the home folder, or a name cut at the document name's first dot.
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (edit != nullptr && dialog.printer()->outputFileName().isEmpty()) edit->setText(file_name);
 }
 
 // A file named as a folder (the user emptied the proposal) gets the document's name inside it.

@@ -2,7 +2,11 @@
 // open-file dialog, and saves what a person would see as PNG pictures:
 //   OUT_PREFIX-page-dialog.png  the first page with the page dialog over it (if it has pages),
 //   OUT_PREFIX-plot.png         the frame and the plot after the display,
-//   OUT_PREFIX-menu.png         the same with the "表示" menu (or "View") dropped down.
+//   OUT_PREFIX-menu.png         the same with the "表示" menu (or "View") dropped down,
+//   OUT_PREFIX-print-settings.png  the print settings dialog (Japanese menus only),
+//   OUT_PREFIX-print-dialog.png    the print dialog, and OUT_PREFIX-print-options.png with its
+//                                  options shown (the printers listed are those of the CUPS
+//                                  server that CUPS_SERVER names, or the system's).
 // Run it under a display, e.g. xvfb-run -s "-screen 0 1024x768x24" viewer_screenshot ...; under
 // the offscreen platform the pictures hold the frame window alone, without the desktop.
 #include <QAbstractButton>
@@ -15,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QScreen>
 #include <chrono>
 #include <cstdio>
@@ -54,6 +59,20 @@ void answer_dialog(QDialog& dialog) {
         dialog.accept();
         return;
     }
+    if (dialog.windowTitle() == QStringLiteral("ﾒﾀﾌｧｲﾙの印刷方法設定")) {
+        save_screen(QStringLiteral("print-settings"));
+        dialog.reject();
+        return;
+    }
+    if (qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
+        save_screen(QStringLiteral("print-dialog"));
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text().contains(QStringLiteral("Options"))) button->click();
+        }
+        save_screen(QStringLiteral("print-options"));
+        dialog.reject();
+        return;
+    }
     static bool first = true;
     if (first) save_screen(QStringLiteral("page-dialog"));
     first = false;
@@ -74,6 +93,19 @@ void show_view_menu() {
     }
 }
 
+// Chooses the print settings and print items, whose dialogs answer_dialog pictures.
+void show_print_dialogs() {
+    for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
+        for (QAction* item : title->menu()->actions()) {
+            const QString text = item->text();
+            if (text == QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)...") ||
+                text == QStringLiteral("印刷(&P)...") || text == QStringLiteral("Print...")) {
+                item->trigger();
+            }
+        }
+    }
+}
+
 void screenshot_main() {
     viewer::viewer_start_up();
     QMetaObject::invokeMethod(
@@ -81,6 +113,7 @@ void screenshot_main() {
         [] {
             save_screen(QStringLiteral("plot"));
             show_view_menu();
+            show_print_dialogs();
         },
         Qt::BlockingQueuedConnection);
     std::fflush(stdout);
