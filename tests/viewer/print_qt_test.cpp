@@ -377,6 +377,18 @@ TEST_F(PrintQt, PrintToFileProposesTheJobNameAndPrintsEachSheetWhole) {
     EXPECT_EQ(report[6], QStringLiteral("  StartPage            2"));
 }
 
+TEST_F(PrintQt, AJobWithoutPagesSendsNothing) {
+    // No page was shown (search_address 0) and only the shown page is to print: the document
+    // starts and ends without a page, so no file is written and the report lists no page.
+    open(QStringLiteral("print_sample.vkm"));
+    state.search_address = 0;
+    const PrintedJob job = print_with(state, TO_FILE, 1);
+    ASSERT_TRUE(job.dialog_shown);
+    EXPECT_TRUE(job.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(job.proposed_file));
+    EXPECT_EQ(qt::text_window_lines(state.report_window).size(), 3);
+}
+
 // The run lengths of dark pixels along the row of a horizontal line from x0 to x1, the rows
 // around the expected one searched for the line.
 std::vector<int> dark_runs(const QImage& page, QPoint from, int x1) {
