@@ -7,11 +7,15 @@
 #include "platform/code_page.h"
 #include "platform/drawing.h"
 #include "platform/window_layer.h"
+#include "viewer/about_box.h"
+#include "viewer/choose_colour.h"
 #include "viewer/display_metafile.h"
 #include "viewer/display_settings.h"
+#include "viewer/export_emf.h"
 #include "viewer/open_metafile.h"
 #include "viewer/print_metafile.h"
 #include "viewer/print_settings.h"
+#include "viewer/print_setup.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -27,13 +31,11 @@ constexpr std::string_view FRAME_TITLE = " Harvelt VORA-KX ﾒﾀﾌｧｲﾙ �
 constexpr std::string_view SEPARATOR = "-";
 constexpr int MAIN_SLEEP_MS = 100;
 
-// A menu item as appended: text "-" is a separator. An item whose routine or command this build
-// does not have yet (`built` false) is left out rather than shown dead.
+// A menu item as appended: text "-" is a separator.
 struct MenuEntry {
     int menu;
     std::string_view text;
     MenuAction action;
-    bool built;
 };
 
 constexpr MenuRoutine routine(int (*r)(bool)) {
@@ -41,19 +43,16 @@ constexpr MenuRoutine routine(int (*r)(bool)) {
 }
 
 MenuEntry command(int menu, std::string_view text, Command c) {
-    return {menu, text, c, true};
+    return {menu, text, c};
 }
 MenuEntry title(int menu, std::string_view text) {
-    return {menu, text, {}, true};
+    return {menu, text, {}};
 }
 MenuEntry separator(int menu) {
-    return {menu, SEPARATOR, {}, true};
-}
-MenuEntry later(int menu, std::string_view text) {
-    return {menu, text, {}, false};
+    return {menu, SEPARATOR, {}};
 }
 MenuEntry item(int menu, std::string_view text, MenuRoutine r) {
-    return {menu, text, r, true};
+    return {menu, text, r};
 }
 
 std::vector<MenuEntry> japanese_menus() {
@@ -62,16 +61,16 @@ std::vector<MenuEntry> japanese_menus() {
         item(1, "開く(&O)...", routine(open_metafile)),
         separator(1),
         item(1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)...", routine(print_settings)),
-        later(1, "印刷設定(&S)..."),
+        item(1, "印刷設定(&S)...", routine(print_setup)),
         item(1, "印刷(&P)...", routine(print_metafile)),
         separator(1),
-        later(1, "EMF保存(&W)"),
+        item(1, "EMF保存(&W)", routine(save_emf)),
         separator(1),
-        later(1, "色設定..."),
+        item(1, "色設定...", routine(choose_colour)),
         separator(1),
         item(1, "終了(&X)", routine(exit_viewer)),
         title(2, "編集(&E)"),
-        later(2, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)"),
+        item(2, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)", routine(copy_emf)),
         separator(2),
         command(2, "ﾃｷｽﾄを選択(&T)", Command::select_text),
         command(2, "ｸﾞﾗﾌｨｯｸを選択(&G)", Command::select_graphics),
@@ -95,7 +94,7 @@ std::vector<MenuEntry> japanese_menus() {
         title(6, "ﾍﾙﾌﾟ(&H)"),
         command(6, "目次(&C)", Command::help_contents),
         command(6, "ﾍﾙﾌﾟの使い方(&H)", Command::using_help),
-        later(6, "ﾊﾞｰｼﾞｮﾝ情報(&A)"),
+        item(6, "ﾊﾞｰｼﾞｮﾝ情報(&A)", routine(about_box)),
     };
 }
 
@@ -131,26 +130,6 @@ std::vector<MenuEntry> english_menus() {
     };
 }
 
-// Drops the items not built, separators that would stand first, last or twice, and menus left
-// with their title alone.
-std::vector<MenuEntry> shown_items(std::span<const MenuEntry> entries) {
-    std::vector<MenuEntry> shown;
-    for (std::size_t i = 0; i < entries.size();) {
-        const int menu = entries[i].menu;
-        std::vector<MenuEntry> items;
-        for (; i < entries.size() && entries[i].menu == menu; ++i) {
-            const MenuEntry& entry = entries[i];
-            if (!entry.built) continue;
-            const bool is_separator = entry.text == SEPARATOR;
-            if (is_separator && (items.size() <= 1 || items.back().text == SEPARATOR)) continue;
-            items.push_back(entry);
-        }
-        if (!items.empty() && items.back().text == SEPARATOR) items.pop_back();
-        if (items.size() > 1) shown.insert(shown.end(), items.begin(), items.end());
-    }
-    return shown;
-}
-
 struct AppendedItem {
     int menu;
     int item;
@@ -159,7 +138,7 @@ struct AppendedItem {
 
 std::vector<AppendedItem> append_menus(std::span<const MenuEntry> entries) {
     std::vector<AppendedItem> appended;
-    for (const MenuEntry& entry : shown_items(entries)) {
+    for (const MenuEntry& entry : entries) {
         const bool same_menu = !appended.empty() && appended.back().menu == entry.menu;
         appended.push_back({entry.menu, same_menu ? appended.back().item + 1 : 0, entry.text});
         const bool is_separator = entry.text == SEPARATOR;
