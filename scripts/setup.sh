@@ -4,7 +4,7 @@ set -euo pipefail
 # cups-daemon, cups-client and printer-driver-cups-pdf: the printing test's own CUPS server with a
 # PDF queue; poppler-utils: pdftoppm, which rasterizes the printed pages for the tests.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev fonts-ipafont-gothic libuemf-dev emf2svg python3 clang-format
+          qt6-base-dev fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin python3 clang-format
           cups-daemon cups-client printer-driver-cups-pdf poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
