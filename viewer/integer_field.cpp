@@ -3,19 +3,27 @@
 #include <algorithm>
 #include <charconv>
 
-#include "viewer/plot_record.h"
+#include "recordio/free_format.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
+// A field's text as the only line of the input.
+class OneLine final : public recordio::LineSource {
+  public:
+    explicit OneLine(std::string_view text) : text_(text) {}
+    bool next_line(std::string_view& line) override {
+        if (taken_) return false;
+        taken_ = true;
+        line = text_;
+        return true;
+    }
 
-constexpr bool ends_value(char c) {
-    return is_blank(c) || c == ',' || c == '/' || c == ')';
-}
+  private:
+    std::string_view text_;
+    bool taken_ = false;
+};
 
 }  // namespace
 
@@ -42,24 +50,12 @@ std::string integer_fields(std::initializer_list<std::int32_t> values, int width
     return text;
 }
 
-std::optional<std::int32_t> read_integer_field(std::string_view text) {
-    std::size_t p = 0;
-    while (p < text.size() && is_blank(text[p])) ++p;
-    // A repeat count: digits (with an optional plus) directly before "*".
-    const std::size_t star = text.find('*', p);
-    if (star != std::string_view::npos) {
-        std::int32_t count = 0;
-        if (star > p && text[p] != '-' && read_free_integer(text.substr(p, star - p), count)) {
-            if (count < 1) return std::nullopt;
-            p = star + 1;
-        }
-    }
-    if (p == text.size() || ends_value(text[p])) return std::nullopt;  // blank, null or slash
-    std::size_t end = p;
-    while (end < text.size() && !ends_value(text[end])) ++end;
-    std::int32_t value = 0;
-    if (!read_free_integer(text.substr(p, end - p), value)) return std::nullopt;
-    return value;
+std::int32_t read_integer_field(std::string_view text, std::int32_t previous) {
+    std::int32_t value = previous;
+    const recordio::FieldVariable variables[] = {value};
+    OneLine line(text);
+    const recordio::FreeRead read = recordio::read_free_values(line, variables);
+    return read.outcome == recordio::FreeRead::Outcome::read ? value : previous;
 }
 
 }  // namespace viewer

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,10 +16,9 @@ void put_integer_field(std::int32_t value, std::span<char> field);
 // The values one after the other, each in a field of `width` columns, with no separator.
 std::string integer_fields(std::initializer_list<std::int32_t> values, int width);
 
-// The first value of the text read as a free-format integer: leading blanks and tabs skipped,
-// "r*v" giving v. Nothing when the text is blank, starts with a null (a comma), a repeated null
-// or a slash, or when the value does not follow the integer rule (a sign and digits, within 32
-// bits).
-std::optional<std::int32_t> read_integer_field(std::string_view text);
+// The field's text read as one free-format integer (leading blanks skipped, the first value
+// taken, "r*v" giving v). A null, a slash, a blank field or a text that is no integer (a sign and
+// digits within 32 bits) leaves `previous`, which is returned.
+std::int32_t read_integer_field(std::string_view text, std::int32_t previous);
 
 }  // namespace viewer

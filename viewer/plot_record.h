@@ -55,7 +55,4 @@ ReadOutcome read_plot_record(Metafile& file, PlotRecord& record);
 // One value's text to its integer field by the rule above; false on a read error.
 bool read_plot_value(std::string_view text, std::int32_t& value);
 
-// The integer rule of free format: an optional sign and digits only, within 32 bits.
-bool read_free_integer(std::string_view text, std::int32_t& value);
-
 }  // namespace viewer

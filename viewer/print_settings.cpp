@@ -85,15 +85,14 @@ void set_number(platform::Dialog dialog, int id, std::int32_t value, int width) 
 
 // The integer typed in the field; the setting keeps its value when there is none.
 void read_number(platform::Dialog dialog, int id, std::int32_t& setting) {
-    if (const auto value = read_integer_field(platform::control_text(dialog, id))) {
-        setting = *value;
-    }
+    setting = read_integer_field(platform::control_text(dialog, id), setting);
 }
 
+// A scale holds a whole percent, so its truncation is the value it keeps.
 void read_scale(platform::Dialog dialog, int id, float& setting) {
-    if (const auto value = read_integer_field(platform::control_text(dialog, id))) {
-        setting = static_cast<float>(*value);
-    }
+    const std::int32_t previous = truncated_scale(setting);
+    const std::int32_t value = read_integer_field(platform::control_text(dialog, id), previous);
+    if (value != previous) setting = static_cast<float>(value);
 }
 
 void set_texts(platform::Dialog dialog, const ViewerState& state) {

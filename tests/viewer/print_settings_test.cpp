@@ -278,21 +278,22 @@ TEST(IntegerField, FixedFieldsAndTheFirstFreeFormatInteger) {
     EXPECT_EQ(viewer::integer_fields({-2147483647 - 1}, 11), "-2147483648");
     EXPECT_EQ(viewer::integer_fields({-2147483647 - 1}, 10), "**********");
 
+    // Fields read with 77 before: what reads no value keeps it.
     struct Case {
         std::string_view text;
-        std::optional<std::int32_t> value;
+        std::int32_t value;
     };
     const Case cases[] = {
         {"   100", 100}, {"-50", -50},       {"+7", 7},           {"\t12 34", 12},
         {"12,34", 12},   {"3*8", 8},         {"+2*-4", -4},       {"2147483647", 2147483647},
-        {"", {}},        {"    ", {}},       {"**", {}},          {",5", {}},
-        {"/", {}},       {"2*", {}},         {"2* 5", {}},        {"0*4", {}},
-        {"1.5", {}},     {"1e3", {}},        {"abc", {}},         {"-", {}},
-        {"T", {}},       {"2147483648", {}}, {"-2147483649", {}}, {"12x", {}},
+        {"", 77},        {"    ", 77},       {"**", 77},          {",5", 77},
+        {"/", 77},       {"2*", 77},         {"2* 5", 77},        {"0*4", 77},
+        {"1.5", 77},     {"1e3", 77},        {"abc", 77},         {"-", 77},
+        {"T", 77},       {"2147483648", 77}, {"-2147483649", 77}, {"12x", 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
-        EXPECT_EQ(viewer::read_integer_field(c.text), c.value);
+        EXPECT_EQ(viewer::read_integer_field(c.text, 77), c.value);
     }
 }
 
