@@ -110,7 +110,9 @@ bool read_real(std::string_view text, std::int32_t& value) {
         return true;
     }
     order += exponent;
-    if (order <= 0) {  // below 1 in magnitude
+    // Below 0.1 in magnitude the value truncates to 0; from 0.1 up to 1 the nearest double
+    // decides, since twenty nines after the point read as 1.0.
+    if (order < 0) {
         value = 0;
         return true;
     }
@@ -172,7 +174,8 @@ ReadOutcome read_plot_record(Metafile& file, PlotRecord& record) {
                 ++q;
             }
             if (q != digits && q != end && *q == '*') {
-                if (*p == '-' || count < 1) return ReadOutcome::read_error;
+                // A count below 1, or beyond the 32-bit range, cannot be read.
+                if (*p == '-' || count < 1 || count > INT32_HIGH) return ReadOutcome::read_error;
                 repeat = count;
                 has_repeat = true;
                 p = q + 1;
