@@ -346,6 +346,7 @@ def console_pipe_closed(bin_dir):
             case.place(work)
             reader, writer = os.pipe()
             os.close(reader)
+            runs[0] += 1
             try:
                 result = subprocess.run([binary(bin_dir, program)], cwd=work, input=case.stdin,
                                         stdout=writer, stderr=subprocess.PIPE,
@@ -375,6 +376,7 @@ def standard_descriptors_closed(bin_dir):
                 stdin_file.write_bytes(case.stdin)
                 streams = ["<answers", ">stdout", "2>stderr"]
                 streams[closed] = ["<&-", ">&-", "2>&-"][closed]
+                runs[0] += 1
                 done = subprocess.run(f"exec '{binary(bin_dir, program)}' {' '.join(streams)}",
                                       shell=True, cwd=work, timeout=RUN_SECONDS)
                 out = read(work, "stdout")
