@@ -2,7 +2,7 @@
 # Installs, as root on Debian, whatever the build and the tests need and the machine lacks.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev fonts-ipafont-gothic libuemf-dev python3 clang-format
+          qt6-base-dev fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin python3 clang-format
           clang-14 libclang-rt-14-dev)  # libFuzzer and its sanitizer runtimes
 missing=()
 for p in "${packages[@]}"; do

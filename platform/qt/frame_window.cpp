@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "platform/qt/plot_surface.h"
+#include "platform/qt/program_icon.h"
 
 namespace platform::qt {
 
@@ -54,6 +55,7 @@ FrameWindow::FrameWindow(LayerState& state) : state_(state) {
     plot_window_ = add_child(area_, plot_scroll_, QStringLiteral("Plot"));
     plot_window_->showMaximized();
 
+    if (const QIcon icon = program_qicon(); !icon.isNull()) setWindowIcon(icon);
     statusBar()->showMessage(QStringLiteral("Ready"));
     build_menus();
     set_menus_ready(state.ready);
@@ -129,7 +131,8 @@ Window FrameWindow::open_text_window() {
     TextWindow& text_window = state_.text_windows[window.id];
     text_window.text = new_text_view();
     text_window.window =
-        add_child(area_, text_window.text, QStringLiteral("Text %1").arg(window.id - 1));
+        add_child(area_, text_window.text,
+                  QStringLiteral("Text %1").arg(window.id - FIRST_TEXT_WINDOW_ID + 1));
     text_window.window->resize(420, 240);
     text_window.window->show();
     return window;

@@ -10,7 +10,10 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/icon.h"
 
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
@@ -41,11 +44,12 @@ struct LayerState {
     ExitMode exit_mode = ExitMode::ask;
     FrameWindow* frame = nullptr;
     std::map<int, TextWindow> text_windows;  // by window id, from 2 on
-    int next_window = 2;
+    int next_window = FIRST_TEXT_WINDOW_ID;
     bool ready = false;            // main_routine_ready was called
     bool command_running = false;  // a menu routine or command is running
     std::atomic<bool> paused{false};
     DialogHook dialog_hook;
+    std::optional<IconPicture> program_icon;
 };
 
 LayerState& layer();
