@@ -50,7 +50,7 @@ const std::vector<RecordCase> RECORD_CASES = {
     {"000000000000000000012 0 0 2\n", ReadOutcome::record, {12, 0, 0, 2}},
     // Twenty nines after the point: the nearest double of the first 20 digits is 1.
     {"0.99999999999999999999 -0.99999999999999999999 0 2\n", ReadOutcome::record, {1, -1, 0, 2}},
-    // Twenty nines after the point are nearest to 1.0, which truncates to 1.
+    // The same without the leading zero; sixteen nines stay below 1.
     {".99999999999999999999 -.99999999999999999999 .9999999999999999 2\n",
      ReadOutcome::record,
      {1, -1, 0, 2}},
