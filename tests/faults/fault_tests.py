@@ -3,10 +3,10 @@
 
 Each program runs one of its own cases (tests/programs/<program>/<case>/) in a scratch folder in
 which one file is made to fail: a full disk at an output file, an output or input name that is a
-folder or a FIFO, an input that vanishes or shrinks after the opening. Each run must end with its
-error line and exit status 1 and keep every line written before: the console output and every
-other file are the case's expected bytes, or a start of them when the failure came before the
-end.
+folder or a FIFO, an input that vanishes or shrinks after the opening, a console pipe closed by
+its reader, standard descriptors closed at the start. Each run must end with its error line and
+exit status 1 and keep every line written before: the console output and every other file are
+the case's expected bytes, or a start of them when the failure came before the end.
 
 Usage: fault_tests.py BIN_DIR GROUP   (GROUP: one of the functions named in GROUPS)
 """
@@ -14,6 +14,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -335,8 +336,69 @@ def input_vanishes_or_shrinks(bin_dir):
                         fail(f"{label}: {name} is not that of the shorter file")
 
 
+def console_pipe_closed(bin_dir):
+    """Standard output a pipe whose reader has gone: the error line on standard error, status 1,
+    no file losing what was written before."""
+    for program in PROGRAMS:
+        case = Case(program)
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            reader, writer = os.pipe()
+            os.close(reader)
+            runs[0] += 1
+            try:
+                result = subprocess.run([binary(bin_dir, program)], cwd=work, input=case.stdin,
+                                        stdout=writer, stderr=subprocess.PIPE,
+                                        timeout=RUN_SECONDS)
+            finally:
+                os.close(writer)
+            label = f"{program} writing to a closed pipe"
+            if result.returncode != 1:
+                fail(f"{label}: exit status {result.returncode}"
+                     f"{' (signal ' + signal.Signals(-result.returncode).name + ')' if result.returncode < 0 else ''}, expected 1")
+            if not re.fullmatch(rb"\*ERR\* IO-09 [^\r\n]*: console\r\n", result.stderr):
+                fail(f"{label}: standard error {result.stderr[-200:]!r}")
+            check_kept(label, work, case, None, False)
+
+
+def standard_descriptors_closed(bin_dir):
+    """A program started with standard input, output or error closed: no data file takes the
+    place of the console. A closed input is an empty console, so the first answer ends the run
+    with its error line and status 1; a closed output or error discards what goes there and the
+    run is the case's."""
+    for program in PROGRAMS:
+        case = Case(program)
+        for closed in (0, 1, 2):
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work)
+                (work / "answers").write_bytes(case.stdin)
+                streams = ["<answers", ">stdout", "2>stderr"]
+                streams[closed] = ["<&-", ">&-", "2>&-"][closed]
+                runs[0] += 1
+                done = subprocess.run(f"exec '{binary(bin_dir, program)}' {' '.join(streams)}",
+                                      shell=True, cwd=work, timeout=RUN_SECONDS)
+                out = read(work, "stdout")
+                label = f"{program} with descriptor {closed} closed"
+                for name in case.inputs:
+                    if read(work, name) != case.given.get(name, b""):
+                        fail(f"{label}: {name} was written")
+                if closed == 0:
+                    if done.returncode != 1:
+                        fail(f"{label}: exit status {done.returncode}, expected 1")
+                    if not re.search(rb"\*ERR\* IO-09 end of file: console\r\n$", out):
+                        fail(f"{label}: no error line for the console in {out[-200:]!r}")
+                    check_kept(label, work, case, None, False)
+                    continue
+                if done.returncode != 0 or (closed == 2 and out != case.stdout):
+                    fail(f"{label}: status {done.returncode}, not the case's run")
+                check_kept(label, work, case, None, True)
+
+
 GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
-                                   input_vanishes_or_shrinks)}
+                                   input_vanishes_or_shrinks, console_pipe_closed,
+                                   standard_descriptors_closed)}
 
 
 def main():
