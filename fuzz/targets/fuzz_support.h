@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "recordio/run_error.h"
 #include "recordio/sequential_file.h"
 
 namespace fuzz {
