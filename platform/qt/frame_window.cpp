@@ -141,6 +141,8 @@ Window FrameWindow::open_text_window() {
 void FrameWindow::activate_text_window(Window window) {
     const auto found = state_.text_windows.find(window.id);
     if (found == state_.text_windows.end() || found->second.window == nullptr) return;
+    // The sub-window's close hid its content too: show both, so that the lines come back.
+    if (found->second.text != nullptr) found->second.text->show();
     found->second.window->show();
     area_->setActiveSubWindow(found->second.window);
 }
