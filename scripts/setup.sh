@@ -5,7 +5,8 @@ set -euo pipefail
 # PDF queue; poppler-utils: pdftoppm, which rasterizes the printed pages for the tests.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin python3 clang-format
-          cups-daemon cups-client printer-driver-cups-pdf poppler-utils)
+          cups-daemon cups-client printer-driver-cups-pdf poppler-utils
+          clang-14 libclang-rt-14-dev)  # libFuzzer and its sanitizer runtimes
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

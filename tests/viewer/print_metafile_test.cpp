@@ -93,8 +93,9 @@ TEST(PrintPen, ByModeForEachEntry) {
 
 TEST(PaperPenEntry, RemainderBySixteenNegativeTakingEntryOne) {
     const std::pair<std::int32_t, int> cases[] = {
-        {1, 1},           {2, 2},  {15, 15}, {16, 16},  {0, 16},  {32, 16},
-        {18, 2},          {-1, 1}, {-15, 1}, {-16, 16}, {-17, 1}, {-2147483647 - 1, 16},
+        {1, 1},           {2, 2},    {15, 15}, {16, 16},  {0, 16},
+        {32, 16},         {17, 1},   {18, 2},  {21, 5},   {-1, 1},
+        {-15, 1},         {-16, 16}, {-17, 1}, {-32, 16}, {-2147483647 - 1, 16},
         {2147483647, 15},
     };
     for (const auto& [pen, entry] : cases) {
