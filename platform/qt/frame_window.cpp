@@ -38,6 +38,16 @@ QMdiSubWindow* add_child(QMdiArea* area, QWidget* content, const QString& title)
     return window;
 }
 
+// Brings a child window back as the user left it before closing or minimising it. Closing a
+// sub-window hides the widget inside it as well, and showing the sub-window alone does not show
+// that widget again, so both are shown.
+void show_child(QMdiArea* area, QMdiSubWindow* window) {
+    if (window->isMinimized()) window->showNormal();
+    if (QWidget* content = window->widget()) content->show();
+    window->show();
+    area->setActiveSubWindow(window);
+}
+
 }  // namespace
 
 FrameWindow::FrameWindow(LayerState& state) : state_(state) {
@@ -120,8 +130,7 @@ void FrameWindow::run_menu_action(const MenuAction& action) {
 }
 
 void FrameWindow::activate_plot() {
-    plot_window_->show();
-    area_->setActiveSubWindow(plot_window_);
+    show_child(area_, plot_window_);
 }
 
 Window FrameWindow::open_text_window() {
@@ -135,11 +144,11 @@ Window FrameWindow::open_text_window() {
     return window;
 }
 
-void FrameWindow::activate_text_window(Window window) {
+bool FrameWindow::activate_text_window(Window window) {
     const auto found = state_.text_windows.find(window.id);
-    if (found == state_.text_windows.end() || found->second.window == nullptr) return;
-    found->second.window->show();
-    area_->setActiveSubWindow(found->second.window);
+    if (found == state_.text_windows.end() || found->second.window == nullptr) return false;
+    show_child(area_, found->second.window);
+    return true;
 }
 
 void FrameWindow::run_command(Command command) {
@@ -235,7 +244,9 @@ void FrameWindow::paste() {
         add_child(area_, paste_text_, QStringLiteral("Paste"))->resize(420, 240);
     }
     paste_text_->appendPlainText(QGuiApplication::clipboard()->text());
-    paste_text_->parentWidget()->show();
+    if (auto* window = qobject_cast<QMdiSubWindow*>(paste_text_->parentWidget())) {
+        show_child(area_, window);
+    }
 }
 
 void FrameWindow::save_picture() {

@@ -32,7 +32,22 @@ PlotSurface::PlotSurface(QSize size, QWidget* parent)
     clear();
 }
 
+QPainter& PlotSurface::painter() {
+    if (!painter_) {
+        painter_.emplace(&image_);
+        pen_colour_ = graphics_colour_;
+        painter_->setPen(QPen(pen_colour_, 1));
+        painter_->setFont(font_);
+    }
+    return *painter_;
+}
+
+void PlotSurface::end_painting() const {
+    painter_.reset();
+}
+
 void PlotSurface::clear() {
+    end_painting();
     image_.fill(Qt::black);
     row_ = 1;
     column_ = 1;
@@ -41,9 +56,12 @@ void PlotSurface::clear() {
 }
 
 void PlotSurface::line_to(QPoint point) {
-    QPainter painter(&image_);
-    painter.setPen(QPen(graphics_colour_, 1));
-    painter.drawLine(position_, point);
+    QPainter& p = painter();
+    if (pen_colour_ != graphics_colour_) {
+        pen_colour_ = graphics_colour_;
+        p.setPen(QPen(pen_colour_, 1));
+    }
+    p.drawLine(position_, point);
     position_ = point;
     update();
 }
@@ -54,15 +72,15 @@ void PlotSurface::set_text_position(int row, int column) {
 }
 
 void PlotSurface::write_line(const QString& text) {
-    QPainter painter(&image_);
-    painter.setFont(font_);
+    QPainter& p = painter();
     const QFontMetrics metrics(font_);
     const int x = (column_ - 1) * cell_width_;
     const int y = (row_ - 1) * cell_height_;
     // Text is written opaque on the background, so that a status line covers what lies under it.
-    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
-    painter.setPen(text_colour_);
-    painter.drawText(QPoint(x, y + ascent_), text);
+    p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
+    p.setPen(text_colour_);
+    pen_colour_ = text_colour_;
+    p.drawText(QPoint(x, y + ascent_), text);
     text_lines_.append(text);
     ++row_;
     column_ = 1;
@@ -81,6 +99,7 @@ void PlotSurface::set_fit_to_window(bool fit) {
 }
 
 void PlotSurface::paintEvent(QPaintEvent* /*event*/) {
+    end_painting();
     QPainter painter(this);
     if (!fit_) {
         painter.drawImage(0, 0, image_);

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 namespace platform::qt {
 
@@ -28,7 +30,10 @@ class PlotSurface : public QWidget {
     void set_fit_to_window(bool fit);
     bool fit_to_window() const { return fit_; }
 
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        end_painting();
+        return image_;
+    }
     // The lines of text written since the last clear.
     const QStringList& text_lines() const { return text_lines_; }
     QSize cell_size() const { return {cell_width_, cell_height_}; }
@@ -39,7 +44,15 @@ class PlotSurface : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // One painter stays open on the picture from one drawing call to the next, since opening
+    // one per line would cost more than the line. It is ended before anyone reads the picture,
+    // so that a copy taken then does not change with later drawing.
+    QPainter& painter();
+    void end_painting() const;
+
     QImage image_;
+    mutable std::optional<QPainter> painter_;
+    QColor pen_colour_;  // the colour of painter_'s pen
     QColor graphics_colour_{Qt::white};
     QColor text_colour_{Qt::white};
     QPoint position_;

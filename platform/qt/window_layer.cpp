@@ -216,6 +216,10 @@ void main_routine_ready() {
     });
 }
 
+void run_on_window_thread(void (*routine)()) {
+    on_gui([routine] { routine(); });
+}
+
 bool activate_window(Window window) {
     return on_gui([window] {
         qt::FrameWindow* frame = layer().frame;
@@ -228,9 +232,7 @@ bool activate_window(Window window) {
             frame->activate_plot();
             return true;
         }
-        if (qt::text_view(window) == nullptr) return false;
-        frame->activate_text_window(window);
-        return true;
+        return frame->activate_text_window(window);
     });
 }
 
@@ -283,11 +285,12 @@ void set_text_position(Window window, int row, int column) {
 void write_line(Window window, std::string_view text) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     on_gui([window, line] {
+        // Writing to a child window shows it again if the user closed it.
         if (window.id == 1 && qt::plot() != nullptr) {
-            // Writing to the plot window shows it again if the user closed it.
             layer().frame->activate_plot();
             qt::plot()->write_line(line);
         } else if (QPlainTextEdit* view = qt::text_view(window)) {
+            layer().frame->activate_text_window(window);
             view->appendPlainText(line);
         }
     });

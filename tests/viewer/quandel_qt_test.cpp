@@ -11,7 +11,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -152,9 +154,19 @@ TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
     EXPECT_EQ(state.search_address, 2);
 }
 
-TEST_F(QuandelQt, DisplayMakesAClosedPlotWindowAgain) {
+// The colour that the user sees at pixel `point` of the plot: the sub-window as shown, drawn with
+// its visible children only.
+QColor shown_plot_pixel(QMdiSubWindow* window, QPoint point) {
+    QCoreApplication::processEvents();
+    const auto* scroll = qobject_cast<QScrollArea*>(window->widget());
+    if (scroll == nullptr || scroll->widget() == nullptr) return {};
+    return window->grab().toImage().pixelColor(scroll->widget()->mapTo(window, point));
+}
+
+// Opens the two-page sample at start-up and stops at page 1.
+void start_on_page_one() {
     const QString sample = DATA_DIR + QStringLiteral("/two_lines.vkm");
-    qt::set_dialog_hook([&](QDialog& dialog) {
+    qt::set_dialog_hook([sample](QDialog& dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             files->selectFile(sample);
             dialog.accept();  // as the Open button does
@@ -164,24 +176,40 @@ TEST_F(QuandelQt, DisplayMakesAClosedPlotWindowAgain) {
         ASSERT_NE(stay, nullptr);
         stay->click();
     });
+}
+
+TEST_F(QuandelQt, DisplayBringsBackAClosedOrMinimisedPlotWindowWithItsPlot) {
+    start_on_page_one();
     start_up();
     EXPECT_EQ(viewer::viewer_state().search_address, 1);
-
     QMdiSubWindow* plot = plot_sub_window();
     ASSERT_NE(plot, nullptr);
-    plot->close();
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(plot->isVisible());
-
-    // "ﾒﾀﾌｧｲﾙ表示(&D)" continues with page 2, in the plot window shown again.
+    EXPECT_EQ(shown_plot_pixel(plot, {120, RED_ROW}), RED);
     QAction* display = menu_action(QStringLiteral("表示(&V)"), QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"));
     ASSERT_NE(display, nullptr);
-    display->trigger();
+
+    // Closed by its window menu's "Close", as the close box does: "ﾒﾀﾌｧｲﾙ表示(&D)" continues
+    // with page 2 in the plot window shown again, its plot on screen.
+    const QList<QAction*> items = plot->systemMenu()->actions();
+    ASSERT_TRUE(items.back()->text().contains(QStringLiteral("Close")));
+    items.back()->trigger();
     QCoreApplication::processEvents();
+    ASSERT_FALSE(plot->isVisible());
+    display->trigger();
     EXPECT_TRUE(plot->isVisible());
     EXPECT_EQ(viewer::viewer_state().search_address, 2);
-    EXPECT_EQ(qt::plot_image().pixelColor(120, GREEN_ROW), GREEN);
-    EXPECT_EQ(qt::plot_image().pixelColor(120, RED_ROW), BLACK);
+    EXPECT_EQ(shown_plot_pixel(plot, {120, GREEN_ROW}), GREEN);
+    EXPECT_EQ(shown_plot_pixel(plot, {120, RED_ROW}), BLACK);
+    EXPECT_EQ(shown_plot_pixel(plot, {10, 90}), GREY);
+
+    // Minimised: the next display (page 1 again, then "表示確定") restores it.
+    plot->showMinimized();
+    QCoreApplication::processEvents();
+    display->trigger();
+    EXPECT_FALSE(plot->isMinimized());
+    EXPECT_EQ(viewer::viewer_state().search_address, 1);
+    EXPECT_EQ(shown_plot_pixel(plot, {120, RED_ROW}), RED);
+    EXPECT_EQ(shown_plot_pixel(plot, {120, GREEN_ROW}), BLACK);
 }
 
 }  // namespace
