@@ -1,6 +1,7 @@
 // The viewer on the Qt layer: the start-up's open-file dialog, the display's pixels, the page
 // dialog, and a plot window closed by the user.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -210,6 +213,34 @@ TEST_F(QuandelQt, DisplayBringsBackAClosedOrMinimisedPlotWindowWithItsPlot) {
     EXPECT_EQ(viewer::viewer_state().search_address, 1);
     EXPECT_EQ(shown_plot_pixel(plot, {120, RED_ROW}), RED);
     EXPECT_EQ(shown_plot_pixel(plot, {120, GREEN_ROW}), BLACK);
+}
+
+TEST_F(QuandelQt, FifoChosenGivesTheRetryBox) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fifo = folder.filePath(QStringLiteral("pipe.vkm"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString sample = DATA_DIR + QStringLiteral("/two_lines.vkm");
+    QStringList shown;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            // The FIFO first (nothing ever writes to it), then the sample.
+            files->selectFile(shown.contains(QStringLiteral("retry")) ? sample : fifo);
+            shown.append(QStringLiteral("files"));
+            dialog.accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            shown.append(QStringLiteral("retry"));
+            EXPECT_EQ(box->text(), QStringLiteral("File Open Fairue "));
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            shown.append(QStringLiteral("page"));
+            button_with_text(dialog, QStringLiteral("表示確定"))->click();
+        }
+    });
+    start_up();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("files"), QStringLiteral("retry"),
+                                  QStringLiteral("files"), QStringLiteral("page")}));
+    EXPECT_EQ(viewer::viewer_state().base_name, "two_lines");
 }
 
 }  // namespace
