@@ -46,13 +46,19 @@ void PlotSurface::end_painting() const {
     painter_.reset();
 }
 
+void PlotSurface::schedule_repaint() {
+    if (repaint_pending_) return;
+    repaint_pending_ = true;
+    update();
+}
+
 void PlotSurface::clear() {
     end_painting();
     image_.fill(Qt::black);
     row_ = 1;
     column_ = 1;
     text_lines_.clear();
-    update();
+    schedule_repaint();
 }
 
 void PlotSurface::line_to(QPoint point) {
@@ -63,7 +69,7 @@ void PlotSurface::line_to(QPoint point) {
     }
     p.drawLine(position_, point);
     position_ = point;
-    update();
+    schedule_repaint();
 }
 
 void PlotSurface::set_text_position(int row, int column) {
@@ -84,7 +90,7 @@ void PlotSurface::write_line(const QString& text) {
     text_lines_.append(text);
     ++row_;
     column_ = 1;
-    update();
+    schedule_repaint();
 }
 
 void PlotSurface::set_fit_to_window(bool fit) {
@@ -98,7 +104,13 @@ void PlotSurface::set_fit_to_window(bool fit) {
     update();
 }
 
+void PlotSurface::showEvent(QShowEvent* /*event*/) {
+    // A hidden widget ignores repaint requests; it is painted whole when it shows again.
+    repaint_pending_ = false;
+}
+
 void PlotSurface::paintEvent(QPaintEvent* /*event*/) {
+    repaint_pending_ = false;
     end_painting();
     QPainter painter(this);
     if (!fit_) {

@@ -42,6 +42,7 @@ class PlotSurface : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // One painter stays open on the picture from one drawing call to the next, since opening
@@ -49,10 +50,13 @@ class PlotSurface : public QWidget {
     // so that a copy taken then does not change with later drawing.
     QPainter& painter();
     void end_painting() const;
+    // Asks once for a repaint of the whole surface: asking per line costs more than the line.
+    void schedule_repaint();
 
     QImage image_;
     mutable std::optional<QPainter> painter_;
-    QColor pen_colour_;  // the colour of painter_'s pen
+    QColor pen_colour_;             // the colour of painter_'s pen
+    bool repaint_pending_ = false;  // asked for since the last paint
     QColor graphics_colour_{Qt::white};
     QColor text_colour_{Qt::white};
     QPoint position_;
