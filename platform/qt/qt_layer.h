@@ -16,8 +16,12 @@ class QMdiArea;
 
 namespace platform::qt {
 
-// The plot window's drawing-surface size when nothing else is configured.
-inline constexpr Size DEFAULT_PLOT_SIZE{1280, 960};
+// The plot window's drawing-surface size when nothing else is configured. It holds an A3
+// landscape sheet (420 x 297 mm) whole at 100 %: at 50 metafile units to the millimetre and 10
+// to the display unit (one pixel at 100 %), the sheet is 2100 x 1485 pixels, which the display
+// places at (20, 40) and frames 10 pixels outside, from (10, 30) to (2130, 1535). The margin
+// beyond keeps the frame clear of the edge; the picture takes 14 MB at 32 bits a pixel.
+inline constexpr Size DEFAULT_PLOT_SIZE{2200, 1600};
 
 // Sets the plot window's size; only before the windows are created.
 void set_plot_window_size(Size size);

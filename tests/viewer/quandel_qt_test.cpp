@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -71,7 +72,7 @@ class QuandelQt : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("LC_ALL", "ja_JP.UTF-8", 1);
-        qt::set_plot_window_size({400, 300});
+        qt::set_plot_window_size(plot_size());
         ASSERT_TRUE(viewer::build_menus());
         qt::create_windows();
     }
@@ -95,7 +96,15 @@ class QuandelQt : public ::testing::Test {
         QCoreApplication::processEvents();
     }
 
+    virtual platform::Size plot_size() const { return {400, 300}; }
+
     const QString folder_before_ = QDir::currentPath();
+};
+
+// The plot window at the size that quandel gives it.
+class QuandelQtFullSurface : public QuandelQt {
+  protected:
+    platform::Size plot_size() const override { return qt::DEFAULT_PLOT_SIZE; }
 };
 
 TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
@@ -241,6 +250,52 @@ TEST_F(QuandelQt, FifoChosenGivesTheRetryBox) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral("files"), QStringLiteral("retry"),
                                   QStringLiteral("files"), QStringLiteral("page")}));
     EXPECT_EQ(viewer::viewer_state().base_name, "two_lines");
+}
+
+TEST_F(QuandelQtFullSurface, WidePlotsAtOneHundredPercentFitWithTheirFrame) {
+    // 50 metafile units to the millimetre: 300 mm is 15000 units, 1500 pixels at 100 %. The
+    // extent's left lands at x 20, so the frame's right line is at 20 + 1500 + 10.
+    struct Case {
+        const char* name;
+        const char* records;
+        QList<QPoint> grey;  // points of the frame
+        QPoint black;        // just outside the frame
+    };
+    const Case cases[] = {
+        // One line along y 0: y_shift 40 - 1600, the line at row 40, the frame from 30 to 50.
+        {"a line 300 mm long",
+         "0 0 1 3\n15000 0 1 2\n",
+         {{1530, 40}, {10, 40}, {800, 30}, {800, 50}},
+         {1531, 40}},
+        // An A3 landscape sheet, 21000 x 14850 units: y_shift 40 - (1600 - 1485) = -75; the
+        // frame runs from (10, 30) to (2130, 1535).
+        {"an A3 landscape sheet",
+         "0 0 1 3\n21000 14850 1 2\n",
+         {{2130, 800}, {10, 800}, {1000, 30}, {1000, 1535}},
+         {2131, 800}},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("wide.vkm"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.records);
+        file.close();
+        qt::set_dialog_hook([path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            dialog.accept();
+        });
+        start_up();
+        EXPECT_EQ(viewer::viewer_state().window_height, 1600);
+        const QImage& image = qt::plot_image();
+        for (const QPoint& point : c.grey) {
+            ASSERT_TRUE(image.rect().contains(point)) << point.x() << " " << point.y();
+            EXPECT_EQ(image.pixelColor(point), GREY) << point.x() << " " << point.y();
+        }
+        EXPECT_EQ(image.pixelColor(c.black), BLACK);
+    }
 }
 
 }  // namespace
