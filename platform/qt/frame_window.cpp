@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/code_page.h"
 #include "platform/qt/plot_surface.h"
 
 namespace platform::qt {
@@ -201,15 +202,8 @@ void FrameWindow::run_command(Command command) {
             statusBar()->setVisible(!statusBar()->isVisible());
             break;
         case Command::help_contents:
-            QMessageBox::information(
-                this, QStringLiteral("Help"),
-                QStringLiteral("The plot window shows the open plot; further windows list what "
-                               "the program reports. Choose the commands from the menus."));
-            break;
         case Command::using_help:
-            QMessageBox::information(this, QStringLiteral("Using Help"),
-                                     QStringLiteral("Help shows a short description of the "
-                                                    "windows. Close it with OK."));
+            show_help(command);
             break;
         case Command::save:
             save_picture();
@@ -222,6 +216,26 @@ void FrameWindow::run_command(Command command) {
                                    .arg(QString::fromLatin1(qVersion())));
             break;
     }
+}
+
+void FrameWindow::show_help(Command command) {
+    // Title and text of help contents and of using help, in English and in Japanese: the help
+    // speaks the language of the menus, Japanese under the Japanese code page.
+    static const char* const pages[2][2][2] = {
+        {{"Help",
+          "The plot window shows the open plot; further windows list what the program reports. "
+          "Choose the commands from the menus."},
+         {"Using Help", "Help shows a short description of the windows. Close it with OK."}},
+        {{"目次",
+          "プロット ウィンドウには開いているプロットが表示され、ほかのウィンドウにはプログラムの"
+          "報告が表示されます。コマンドはメニューから選んでください。"},
+         {"ヘルプの使い方", "ヘルプにはウィンドウの短い説明が表示されます。OK で閉じます。"}},
+    };
+    const auto& page = pages[ansi_code_page() == CODE_PAGE_JAPANESE ? 1 : 0]
+                            [command == Command::help_contents ? 0 : 1];
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(page[0]),
+                    QString::fromUtf8(page[1]), QMessageBox::Ok, this);
+    exec_modal(box);
 }
 
 void FrameWindow::copy_selection() {

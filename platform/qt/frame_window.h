@@ -44,6 +44,7 @@ class FrameWindow : public QMainWindow {
   private:
     void build_menus();
     void run_menu_action(const MenuAction& action);
+    void show_help(Command command);
     void copy_selection();
     void paste();
     void save_picture();

@@ -27,8 +27,13 @@ inline constexpr Size DEFAULT_PLOT_SIZE{2200, 1600};
 void set_plot_window_size(Size size);
 
 // Creates the frame window, its menus and the plot window from what the start-up hook set, and
-// shows them. Needs a QApplication; run_program calls it after the start-up hook.
+// shows them; under the Japanese code page, loads Qt's Japanese texts for its own dialogs. Needs a
+// QApplication; run_program calls it after the start-up hook.
 void create_windows();
+
+// Starts the program's main routine on a thread of its own at a priority below normal; the
+// thread sleeps for ever once the routine returns. run_program calls it after create_windows.
+void start_main_routine(void (*routine)());
 
 // Closes and deletes every window and dialog and forgets the menus, so that a test can start
 // again with a new start-up hook.

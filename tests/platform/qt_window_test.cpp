@@ -1,5 +1,7 @@
 // The Qt windowing layer: frame, menus, plot surface, text windows, message box, threads.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +19,9 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "platform/qt/frame_window.h"
@@ -174,8 +178,7 @@ TEST_F(QtWindowTest, JapaneseTextRendersInTheCellFont) {
 void close_as_the_user_does(QMdiSubWindow* window) {
     const QList<QAction*> items = window->systemMenu()->actions();
     ASSERT_FALSE(items.isEmpty());
-    ASSERT_TRUE(items.back()->text().contains(QStringLiteral("Close")))
-        << items.back()->text().toStdString();
+    ASSERT_EQ(items.back()->text(), QCoreApplication::translate("QMdiSubWindow", "&Close"));
     items.back()->trigger();
     QCoreApplication::processEvents();
     ASSERT_FALSE(window->isVisible());
@@ -241,6 +244,17 @@ TEST_F(QtWindowTest, ClosedOrMinimisedTextWindowComesBackWithItsText) {
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->widget()->isVisible());
     EXPECT_EQ(qt::mdi_area()->activeSubWindow(), window);
+}
+
+TEST_F(QtWindowTest, MainRoutineRunsBelowNormalPriority) {
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    ASSERT_EQ(errno, 0);
+    static std::atomic<int> seen{100};  // no niceness is 100
+    qt::start_main_routine(
+        [] { seen = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); });
+    while (seen == 100) std::this_thread::yield();
+    EXPECT_EQ(seen, std::min(own + 1, 19));
 }
 
 TEST_F(QtWindowTest, RoutineRunsOnTheWindowThreadAndIsWaitedFor) {

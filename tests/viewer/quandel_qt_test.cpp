@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/common_dialogs.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
 #include "viewer/shell.h"
@@ -203,7 +204,7 @@ TEST_F(QuandelQt, DisplayBringsBackAClosedOrMinimisedPlotWindowWithItsPlot) {
     // Closed by its window menu's "Close", as the close box does: "ﾒﾀﾌｧｲﾙ表示(&D)" continues
     // with page 2 in the plot window shown again, its plot on screen.
     const QList<QAction*> items = plot->systemMenu()->actions();
-    ASSERT_TRUE(items.back()->text().contains(QStringLiteral("Close")));
+    ASSERT_EQ(items.back()->text(), QCoreApplication::translate("QMdiSubWindow", "&Close"));
     items.back()->trigger();
     QCoreApplication::processEvents();
     ASSERT_FALSE(plot->isVisible());
@@ -222,6 +223,80 @@ TEST_F(QuandelQt, DisplayBringsBackAClosedOrMinimisedPlotWindowWithItsPlot) {
     EXPECT_EQ(viewer::viewer_state().search_address, 1);
     EXPECT_EQ(shown_plot_pixel(plot, {120, RED_ROW}), RED);
     EXPECT_EQ(shown_plot_pixel(plot, {120, GREEN_ROW}), BLACK);
+}
+
+TEST_F(QuandelQt, DisplaySettingsShowEveryTextWhole) {
+    start_on_page_one();
+    start_up();
+    QStringList texts;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            texts.append(button->text());
+            // The text with the style's indicator, measured with the dialog's font, fits the
+            // button, and the button fits the dialog.
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->text().toStdString();
+        }
+        button_with_text(dialog, QStringLiteral("Cancel"))->click();
+    });
+    QAction* settings =
+        menu_action(QStringLiteral("表示(&V)"), QStringLiteral("ﾒﾀﾌｧｲﾙ表示設定(&Q)"));
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    EXPECT_TRUE(texts.contains(QStringLiteral("200%")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("ｻｰﾁｱﾄﾞﾚｽを無視")));
+}
+
+// The texts of every button of the next modal dialog that `show` brings up.
+template <typename Show>
+QStringList button_texts_of(Show show) {
+    QStringList texts;
+    qt::set_dialog_hook([&texts](QDialog& dialog) {
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) texts.append(button->text());
+        }
+        dialog.reject();
+    });
+    show();
+    qt::set_dialog_hook(nullptr);
+    return texts;
+}
+
+TEST_F(QuandelQt, UnderTheJapaneseCodePageQtsDialogsAndTheHelpSpeakJapanese) {
+    start_on_page_one();
+    start_up();
+    const auto retry_box = [] {
+        platform::message_box("File Open Fairue ", "Try Again", platform::MessageButtons::ok_cancel,
+                              platform::MessageIcon::information);
+    };
+    const auto open_dialog = [] {
+        platform::OpenFileRequest request;
+        request.filter = std::string("All Files (*.*)\0*.*\0\0", 21);
+        platform::get_open_file_name(request);
+    };
+    EXPECT_TRUE(button_texts_of(retry_box).contains(QStringLiteral("キャンセル")));
+    EXPECT_TRUE(button_texts_of(open_dialog).contains(QStringLiteral("キャンセル")));
+
+    QString title;
+    QString text;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        text = static_cast<QMessageBox&>(dialog).text();
+        dialog.accept();
+    });
+    QAction* contents = menu_action(QStringLiteral("ﾍﾙﾌﾟ(&H)"), QStringLiteral("目次(&C)"));
+    ASSERT_NE(contents, nullptr);
+    contents->trigger();
+    EXPECT_EQ(title, QStringLiteral("目次"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("プロット ウィンドウには"))) << text.toStdString();
+
+    // Under any other code page they keep Qt's English.
+    qt::destroy_windows();
+    setenv("LC_ALL", "C", 1);
+    qt::create_windows();
+    EXPECT_TRUE(button_texts_of(retry_box).contains(QStringLiteral("Cancel")));
+    EXPECT_FALSE(button_texts_of(retry_box).contains(QStringLiteral("キャンセル")));
 }
 
 TEST_F(QuandelQt, FifoChosenGivesTheRetryBox) {
