@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds twice (warnings as errors; address and undefined-behaviour
-# sanitizers) and runs every test in both builds. Exits non-zero on any failure.
+# Installs what is missing, checks the C++ formatting, builds twice (warnings as errors; address
+# and undefined-behaviour sanitizers) and runs every test in both builds. Exits non-zero on any
+# failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/setup.sh
 jobs=${JOBS:-$(nproc)}
+
+# Every C++ file in the style of .clang-format.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z '*.cpp' '*.h'
+else
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
 
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
 (cd build/release && ctest --output-on-failure --no-tests=error -j "$jobs")

@@ -2,24 +2,16 @@
 // station records into a scratch folder, runs the real program there (without and with the
 // station listing, console output discarded), and times each run. It also times reduce_station
 // alone.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "gravity/gravity_corrections.h"
-
-extern char** environ;
+#include "program_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int STATIONS = 1000000;
@@ -41,33 +33,14 @@ std::string station_line(int n) {
     return line;
 }
 
-void write_input(const fs::path& dir, int LIST) {
-    fs::create_directories(dir / "input");
-    std::ofstream par(dir / "input" / "tarvek.par", std::ios::binary);
-    par << "rate\r\nrate\r\nrate\r\n2.67 0 1 " << LIST
-        << "\r\n3500 13900 3600 14000 3600 13950\r\n";
-    std::ofstream answers(dir / "answers", std::ios::binary);
-    answers << "\n0\n\n";
-}
-
-double run_seconds(const fs::path& program, const fs::path& dir) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir / "answers").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
+// Runs tarvek in dir with the station listing on or off; the seconds the run took.
+double run_seconds(const testsupport::ScratchDir& dir, int LIST) {
+    dir.write("input/tarvek.par", "rate\r\nrate\r\nrate\r\n2.67 0 1 " + std::to_string(LIST) +
+                                      "\r\n3500 13900 3600 14000 3600 13950\r\n");
     const auto start = Clock::now();
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", program.c_str());
-        return -1.0;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const auto result = testsupport::run_program("tarvek", dir, "\n0\n\n", 3600);
     const std::chrono::duration<double> seconds = Clock::now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "run failed\n");
+    if (result.status != 0) std::fprintf(stderr, "run failed\n");
     return seconds.count();
 }
 
@@ -91,11 +64,9 @@ void time_corrections() {
 }  // namespace
 
 int main() {
-    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-    const fs::path dir = fs::temp_directory_path() / ("gravity-rate-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir dir;
     {
-        std::ofstream origin(dir / "origin.dat", std::ios::binary);
+        std::ofstream origin(dir.path() / "origin.dat", std::ios::binary);
         std::string buffer;
         for (int n = 1; n <= STATIONS; ++n) {
             buffer += station_line(n);
@@ -109,12 +80,9 @@ int main() {
     }
     time_corrections();
     for (int LIST : {0, 1}) {
-        write_input(dir, LIST);
-        const double seconds = run_seconds(bin / "tarvek", dir);
+        const double seconds = run_seconds(dir, LIST);
         std::printf("%-36s %12.0f per second (%d stations, %.2f s)\n",
                     LIST == 1 ? "tarvek, stations listed" : "tarvek, no listing",
                     STATIONS / seconds, STATIONS, seconds);
     }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }

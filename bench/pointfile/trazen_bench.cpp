@@ -3,45 +3,15 @@
 // per second for three conversions: latitude and longitude to plane, plane to plane about
 // another origin, and decimal degrees to degrees and minutes.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
-extern char** environ;
+#include "program_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long RECORDS = 1000000;
-
-class WorkDir {
-  public:
-    WorkDir() {
-        std::string pattern = (fs::temp_directory_path() / "trazen-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::create_directory(path_ / "input");
-    }
-    ~WorkDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-
-  private:
-    fs::path path_;
-};
 
 // Appends value in a right-aligned field of `width` columns with `decimals` decimals.
 void append_fixed(std::string& text, double value, int width, int decimals) {
@@ -90,32 +60,15 @@ std::string plane_records() {
     return text;
 }
 
-// Runs trazen in dir with the answers on standard input; returns its exit status.
-int run_trazen(const fs::path& dir, const std::string& answers) {
-    const fs::path in = dir / "answers.txt";
-    std::ofstream(in, std::ios::binary) << answers;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    char* argv[] = {const_cast<char*>(TRAZEN_PATH), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TRAZEN_PATH, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " TRAZEN_PATH);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 void run_case(benchmark::State& state, const std::string& parameters, const std::string& input,
               const std::string& answers) {
-    WorkDir dir;
+    const testsupport::ScratchDir dir;
     dir.write("input/trazen.par", parameters);
     dir.write("trazen1.dat", input);
     for (auto _ : state) {
-        if (run_trazen(dir.path(), answers) != 0) state.SkipWithError("trazen failed");
+        if (testsupport::run_program("trazen", dir, answers).status != 0) {
+            state.SkipWithError("trazen failed");
+        }
     }
     state.counters["records/s"] =
         benchmark::Counter(static_cast<double>(RECORDS) * static_cast<double>(state.iterations()),

@@ -2,14 +2,11 @@
 // wall-clock time of the whole program on one core.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "program_run.h"
 
 namespace {
 
@@ -39,12 +36,10 @@ void put_fixed(std::string& line, long units, int decimals, int width) {
 class Workspace {
   public:
     Workspace() {
-        dir_ = fs::temp_directory_path() / ("selmora_bench_" + std::to_string(getpid()));
-        fs::create_directories(dir_ / "input");
-        std::ofstream(dir_ / "input/selmora.par", std::ios::binary)
-            << "BENCH\r\n1.0 1.0 -999.0\r\n0 0 0 1\r\nAREA\r\n1 -100000.0 -100000.0 100000.0 "
-               "100000.0\r\n";
-        std::ofstream points(dir_ / "selmora1.dat", std::ios::binary);
+        dir_.write("input/selmora.par",
+                   "BENCH\r\n1.0 1.0 -999.0\r\n0 0 0 1\r\nAREA\r\n1 -100000.0 -100000.0 100000.0 "
+                   "100000.0\r\n");
+        std::ofstream points(dir_.path() / "selmora1.dat", std::ios::binary);
         std::string chunk;
         for (long i = 1; i <= record_count; ++i) {
             put_right(chunk, i % 10000000, 7);
@@ -59,14 +54,10 @@ class Workspace {
         }
         points << chunk;
     }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    const fs::path& dir() const { return dir_; }
+    const testsupport::ScratchDir& dir() const { return dir_; }
 
   private:
-    fs::path dir_;
+    testsupport::ScratchDir dir_;
 };
 
 Workspace& workspace() {
@@ -76,12 +67,9 @@ Workspace& workspace() {
 
 // Ifmt 0 reads and writes every record inside the window; Ifmt 3 reads and tests only.
 void BM_selmora(benchmark::State& state) {
-    const fs::path& dir = workspace().dir();
-    const std::string command = "cd '" + dir.string() + "' && echo " +
-                                std::to_string(state.range(0)) +
-                                " | '" SELMORA_PATH "' > /dev/null";
+    const std::string answer = std::to_string(state.range(0)) + "\n";
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
+        if (testsupport::run_program("selmora", workspace().dir(), answer).status != 0) {
             state.SkipWithError("selmora failed");
             return;
         }

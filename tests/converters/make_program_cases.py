@@ -7,19 +7,14 @@ clear of a rounding boundary, so that the last bits of a double cannot change a 
 Run from anywhere: python3 tests/converters/make_program_cases.py [--check]
 (--check compares the case folders in the tree with freshly made ones and changes nothing).
 """
-import filecmp
 import math
 import os
-import shutil
 import sys
-import tempfile
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import program_cases  # noqa: E402
 import survey_model as r  # noqa: E402
-
-TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-CASES = os.path.join(TOP, "tests", "programs")
-made = []  # (deliverable, case) in the order made
 
 CRLF = "\r\n"
 QUESTION = "=====>  press <1> (continue) or <0> (end), and <Enter>"
@@ -129,9 +124,7 @@ def block(build, values):
 
 
 def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(text.encode("ascii"))
+    program_cases.write(path, text.encode("ascii"))
 
 
 def make_case(deliverable, name, stdin, passes, ending="pause", error=None, given=None,
@@ -155,9 +148,7 @@ def make_case(deliverable, name, stdin, passes, ending="pause", error=None, give
         stdout += PAUSE
     else:
         stdout += ERRORS[error].format(file=build["file"]) + CRLF
-    made.append((deliverable, name))
-    folder = os.path.join(CASES, deliverable, name)
-    shutil.rmtree(folder, ignore_errors=True)
+    folder = program_cases.folder(deliverable, name)
     write(os.path.join(folder, "stdin"), stdin)
     for file, content in (given or {}).items():
         write(os.path.join(folder, "given", file), content)
@@ -174,37 +165,6 @@ def make_case(deliverable, name, stdin, passes, ending="pause", error=None, give
 
 
 OLD = "".join(f"old line {i}\r\n" for i in range(1, 11))
-
-
-def same_tree(a, b):
-    cmp = filecmp.dircmp(a, b)
-    if cmp.left_only or cmp.right_only or cmp.funny_files:
-        return False
-    _, mismatch, errors = filecmp.cmpfiles(a, b, cmp.common_files, shallow=False)
-    return not mismatch and not errors and all(
-        same_tree(os.path.join(a, d), os.path.join(b, d)) for d in cmp.common_dirs)
-
-
-def check():
-    """Makes the cases in a scratch folder and compares them with the tree's."""
-    global CASES
-    tree = CASES
-    with tempfile.TemporaryDirectory() as scratch:
-        CASES = scratch
-        make_all()
-        stale = [f"{d}/{c}" for d, c in made
-                 if not os.path.isdir(os.path.join(tree, d, c))
-                 or not same_tree(os.path.join(scratch, d, c), os.path.join(tree, d, c))]
-    if stale:
-        sys.exit("case folders differ from the reference calculation: " + ", ".join(stale))
-    print(f"{len(made)} case folders agree with the reference calculation")
-
-
-def main():
-    if "--check" in sys.argv[1:]:
-        check()
-    else:
-        make_all()
 
 
 def make_all():
@@ -293,4 +253,5 @@ def make_all():
 
 
 if __name__ == "__main__":
-    main()
+    make_all()
+    program_cases.finish(list(BUILDS))

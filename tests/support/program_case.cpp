@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
     if (fs::exists(case_dir / "given")) {
         fs::copy(case_dir / "given", dir.path(), fs::copy_options::recursive);
     }
-    const auto result =
-        testsupport::run_program(deliverable, dir, read_file(case_dir / "stdin"));
+    const auto result = testsupport::run_program(deliverable, dir, read_file(case_dir / "stdin"));
     bool ok = true;
     if (result.timed_out) {
         std::cerr << "the run did not end in time\n";

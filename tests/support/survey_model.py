@@ -223,6 +223,30 @@ def fixed(value, w, d):
     return text.rjust(w)
 
 
+def significant(x, n):
+    """(digit text, exponent): |x| rounded half up to n significant digits is 0.digits * 10**e."""
+    dx = Decimal(x)
+    e = dx.adjusted() + 1
+    r = abs(dx).quantize(Decimal(1).scaleb(e - n), rounding=ROUND_HALF_UP)
+    if r.adjusted() + 1 > e:
+        e += 1
+        r = abs(dx).quantize(Decimal(1).scaleb(e - n), rounding=ROUND_HALF_UP)
+    return str(int(r.scaleb(n - e))), e
+
+
+def exponent(value, w, d):
+    """An E w.d field: 0.digits, E, a signed two-digit exponent; the field rule of fixed()."""
+    if value == 0:
+        text = "0." + "0" * d + "E+00"
+    else:
+        digs, e = significant(value, d)
+        text = ("-" if value < 0 else "") + "0." + digs + "E" + ("+" if e >= 0 else "-") \
+            + "%02d" % abs(e)
+    if len(text) > w and (text.startswith("0") or text.startswith("-0")):
+        text = text.replace("0", "", 1)
+    return "*" * w if len(text) > w else text.rjust(w)
+
+
 def integer(w, v):
     """An I w field; stars when the text does not fit."""
     text = str(v)

@@ -3,7 +3,9 @@ import os, sys, shutil
 from number_text import *
 from geodesy_model import *
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'programs')
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
+import program_cases  # noqa: E402
+ROOT = program_cases.ROOT
 START_PAUSE = "*** Processing is started. *** // press <Enter>"
 FINISH_PAUSE = '*** Finish *** // < ENTER >, later < close "Window" >'
 
@@ -55,9 +57,7 @@ def degmin(x):
     return s * (100 * D + M)
 
 def write_case(program, name, par, answers, given, work, console_body, out_files, status=0):
-    d = os.path.join(ROOT, program, name)
-    shutil.rmtree(d, ignore_errors=True)
-    os.makedirs(d)
+    d = program_cases.folder(program, name)
     open(os.path.join(d, 'stdin'), 'wb').write(("\n" + "".join(a + "\n" for a in answers) + "\n").encode())
     files = dict(given)
     if par is not None: files['input/trazen.par'] = par

@@ -15,27 +15,12 @@ I = survey_model.integer
 def F(w, d, x):
     return survey_model.fixed(x, w, d)
 
-def significant(x, n):
-    # |x| rounded half up to n significant digits: (digits, e) with |x| ~ 0.digits x 10^e
-    dx = Decimal(x)
-    e = dx.adjusted() + 1
-    q = Decimal(1).scaleb(e - n)
-    r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-    if r.adjusted() + 1 > e:
-        e += 1
-        q = Decimal(1).scaleb(e - n)
-        r = abs(dx).quantize(q, rounding=ROUND_HALF_UP)
-    return str(int(r.scaleb(n - e))), e
+significant = survey_model.significant
+
 
 def E(w, d, x):
-    if x == 0:
-        t = '0.' + '0' * d + 'E+00'
-    else:
-        digs, e = significant(x, d)
-        t = ('-' if x < 0 else '') + '0.' + digs + 'E' + ('+' if e >= 0 else '-') + '%02d' % abs(e)
-    if len(t) > w and (t.startswith('0') or t.startswith('-0')):
-        t = t.replace('0', '', 1)
-    return '*' * w if len(t) > w else t.rjust(w)
+    return survey_model.exponent(x, w, d)
+
 
 def free_int(v):
     return str(v).rjust(12)

@@ -1,22 +1,20 @@
 #!/usr/bin/env python3
 """Writes the tarvek and tarvek_poly program cases (tests/programs/<deliverable>/<case>/) from
 tarvek_model.py. Run it after changing a case here, and review the difference of the written
-bytes before committing them."""
+bytes before committing them.
+Run: python3 tests/gravity/make_program_cases.py [--check]
+"""
 import os
-import shutil
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import program_cases  # noqa: E402
 from tarvek_model import (CRLF, MENU, PAUSE_START, Station, echo_lines, polyconic_wgs84,  # noqa: E402
                           run, window_echo)
 
-TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data.encode("latin-1") if isinstance(data, str) else data)
+write = program_cases.write
 
 
 def par_file(lines):
@@ -25,8 +23,7 @@ def par_file(lines):
 
 def case(deliverable, name, stdin, par, stations, expected, status=0, extra_given=None,
          origin_text=None, extra_expect=None):
-    folder = os.path.join(TOP, "tests", "programs", deliverable, name)
-    shutil.rmtree(folder, ignore_errors=True)
+    folder = program_cases.folder(deliverable, name)
     write(os.path.join(folder, "stdin"), stdin)
     if par is not None:
         write(os.path.join(folder, "given", "input", "tarvek.par"), par)
@@ -69,7 +66,7 @@ def tokyo_stations():
     ]
 
 
-def main():
+def make_all():
     header = ["gravity reduction parameters, a header line longer than eight", "", "x"]
     tokyo_par = par_file(header + ["2.67,2,1,1,5", "3500.00 13900.00 3600.00", "",
                                    "14000.00,3600.00, 13950.00"])
@@ -228,4 +225,5 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    make_all()
+    program_cases.finish(["tarvek", "tarvek_poly"])
