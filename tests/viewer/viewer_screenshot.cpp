@@ -2,7 +2,10 @@
 // open-file dialog, and saves what a person would see as PNG pictures:
 //   OUT_PREFIX-page-dialog.png  the first page with the page dialog over it (if it has pages),
 //   OUT_PREFIX-plot.png         the frame and the plot after the display,
-//   OUT_PREFIX-menu.png         the same with the "表示" menu (or "View") dropped down.
+//   OUT_PREFIX-menu.png         the same with the "表示" menu (or "View") dropped down,
+//   OUT_PREFIX-closed.png       the frame after the plot window was closed by its window menu,
+//   OUT_PREFIX-reopened.png     the plot window back with its plot after "ﾒﾀﾌｧｲﾙ表示(&D)"
+//                               (Japanese menus only: the English ones have no display item).
 // Run it under a display, e.g. xvfb-run -s "-screen 0 1024x768x24" viewer_screenshot ...; under
 // the offscreen platform the pictures hold the frame window alone, without the desktop.
 #include <QAbstractButton>
@@ -13,6 +16,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -74,6 +79,30 @@ void show_view_menu() {
     }
 }
 
+QAction* menu_item(const QString& text) {
+    for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
+        if (title->menu() == nullptr) continue;
+        for (QAction* item : title->menu()->actions()) {
+            if (item->text() == text) return item;
+        }
+    }
+    return nullptr;
+}
+
+// Closes the plot window as its close box does (the "Close" item of its window menu), then
+// displays the metafile again from the menu.
+void close_and_display_again() {
+    QAction* display = menu_item(QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"));
+    if (display == nullptr) return;
+    for (QMdiSubWindow* window : platform::qt::mdi_area()->subWindowList()) {
+        if (!window->windowTitle().startsWith(QStringLiteral(" VORA-KX"))) continue;
+        window->systemMenu()->actions().back()->trigger();
+    }
+    save_screen(QStringLiteral("closed"));
+    display->trigger();
+    save_screen(QStringLiteral("reopened"));
+}
+
 void screenshot_main() {
     viewer::viewer_start_up();
     QMetaObject::invokeMethod(
@@ -81,6 +110,7 @@ void screenshot_main() {
         [] {
             save_screen(QStringLiteral("plot"));
             show_view_menu();
+            close_and_display_again();
         },
         Qt::BlockingQueuedConnection);
     std::fflush(stdout);
