@@ -25,29 +25,13 @@ inline constexpr ConverterTexts GEO_TO_PLANE_TEXTS{
     .origin_header = "origin : Lat.(ddmm.mmmm) Long.(dddmm.mmmm)",
 };
 
-// Every converter build links the converter revision of the geodetic routines.
-constexpr ConverterBuild converter_revision(std::string_view output_file,
-                                            const geodesy::ForwardProjection& projection,
-                                            const ConverterTexts& texts) {
-    return {output_file,
-            projection,
-            geodesy::DegMinParse::guarded,
-            geodesy::CarryGuard::relative,
-            geodesy::InverseTolerance::fixed,
-            texts};
-}
-
-inline constexpr ConverterBuild PARVIX =
-    converter_revision("parvix.txt", geodesy::TM_CONVERTER_WGS84, PLANE_TO_GEO_TEXTS);
-inline constexpr ConverterBuild PARVIX_BESSEL =
-    converter_revision("parvix.txt", geodesy::TM_CONVERTER_BESSEL, PLANE_TO_GEO_TEXTS);
-inline constexpr ConverterBuild TESSOL =
-    converter_revision("tessol.txt", geodesy::POLYCONIC_SIX_ARGUMENT, POLYCONIC_PLANE_TO_GEO_TEXTS);
-inline constexpr ConverterBuild QUOREL =
-    converter_revision("quorel.txt", geodesy::TM_CONVERTER_WGS84, GEO_TO_PLANE_TEXTS);
-inline constexpr ConverterBuild QUOREL_BESSEL =
-    converter_revision("quorel.txt", geodesy::TM_CONVERTER_BESSEL, GEO_TO_PLANE_TEXTS);
-inline constexpr ConverterBuild MIRVANE =
-    converter_revision("mirvane.txt", geodesy::POLYCONIC_SIX_ARGUMENT, GEO_TO_PLANE_TEXTS);
+inline constexpr ConverterBuild PARVIX{geodesy::PARVIX, "parvix.txt", PLANE_TO_GEO_TEXTS};
+inline constexpr ConverterBuild PARVIX_BESSEL{geodesy::PARVIX_BESSEL, "parvix.txt",
+                                              PLANE_TO_GEO_TEXTS};
+inline constexpr ConverterBuild TESSOL{geodesy::TESSOL, "tessol.txt", POLYCONIC_PLANE_TO_GEO_TEXTS};
+inline constexpr ConverterBuild QUOREL{geodesy::QUOREL, "quorel.txt", GEO_TO_PLANE_TEXTS};
+inline constexpr ConverterBuild QUOREL_BESSEL{geodesy::QUOREL_BESSEL, "quorel.txt",
+                                              GEO_TO_PLANE_TEXTS};
+inline constexpr ConverterBuild MIRVANE{geodesy::MIRVANE, "mirvane.txt", GEO_TO_PLANE_TEXTS};
 
 }  // namespace converters

@@ -1,12 +1,11 @@
-// What tells the builds of one point converter apart: the forward projection with its ellipsoid,
-// the revisions of the angle routines and of the inverse, the output file and the texts.
+// What tells the builds of one point converter apart: the revisions of the geodetic routines
+// (the forward projection with its ellipsoid, the angle routines, the inverse), the output file
+// and the texts.
 #pragma once
 
 #include <string_view>
 
-#include "geodesy/deg_min.h"
-#include "geodesy/forward_projection.h"
-#include "geodesy/plane_to_geo.h"
+#include "geodesy/revision_set.h"
 
 namespace converters {
 
@@ -16,12 +15,8 @@ struct ConverterTexts {
     std::string_view origin_header;  // second line, after 25 blanks
 };
 
-struct ConverterBuild {
+struct ConverterBuild : geodesy::RevisionSet {
     std::string_view output_file;
-    geodesy::ForwardProjection projection;
-    geodesy::DegMinParse parse;
-    geodesy::CarryGuard carry;            // packing results (plane to geographic only)
-    geodesy::InverseTolerance tolerance;  // plane to geographic only
     ConverterTexts texts;
 };
 

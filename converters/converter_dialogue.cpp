@@ -6,6 +6,7 @@
 #include "recordio/free_format.h"
 #include "recordio/record_layout.h"
 #include "recordio/sequential_file.h"
+#include "recordio/show_and_log.h"
 
 namespace converters {
 namespace {
@@ -38,11 +39,9 @@ void run_converter(const ConverterProgram& program, const ConverterBuild& build)
         recordio::read_free_format(recordio::console_input(),
                                    {typed.first, typed.second, typed.LAT0, typed.LONG0});
         const ConvertedPoint result = program.convert(build, typed);
-        for (recordio::SequentialFile* destination : {&console, &log}) {
-            recordio::write_layout(
-                *destination, block,
-                {result.first, result.second, typed.first, typed.second, typed.LAT0, typed.LONG0});
-        }
+        recordio::show_and_log(
+            log, block,
+            {result.first, result.second, typed.first, typed.second, typed.LAT0, typed.LONG0});
         recordio::write_line(console, CONTINUE_QUESTION);
         recordio::read_free_format(recordio::console_input(), {go_on});
     } while (go_on != 0);

@@ -10,10 +10,10 @@ ConvertedPoint geo_to_plane_pass(const ConverterBuild& build, const TypedPoint& 
     const double lon = geodesy::degmin_to_deg(typed.second, build.parse);
     const double lat0 = geodesy::degmin_to_deg(typed.LAT0, build.parse);
     const double lon0 = geodesy::degmin_to_deg(typed.LONG0, build.parse);
-    double north = 0.0;
-    double east = 0.0;
-    geodesy::project(build.projection, lat, lon, north, east, lat0, lon0);
-    return {east, north};
+    geodesy::PlanePoint projected{};
+    geodesy::project(build.projection, lat, lon, projected.north, projected.east, lat0, lon0);
+    const geodesy::XYPoint xy = geodesy::to_xy_point(projected);
+    return {xy.x, xy.y};
 }
 
 constexpr ConverterProgram GEO_TO_PLANE{

@@ -6,16 +6,15 @@
 namespace converters {
 namespace {
 
-// Y is the northing and goes first to the inverse, although X is typed and shown first.
+// X (easting) is typed and shown first; the inverse takes the northing first.
 ConvertedPoint plane_to_geo_pass(const ConverterBuild& build, const TypedPoint& typed) {
-    const double& X = typed.first;
-    const double& Y = typed.second;
+    const geodesy::PlanePoint point = geodesy::to_plane_point({typed.first, typed.second});
     const double lat0 = geodesy::degmin_to_deg(typed.LAT0, build.parse);
     const double lon0 = geodesy::degmin_to_deg(typed.LONG0, build.parse);
     double lat = 0.0;
     double lon = 0.0;
-    const geodesy::InverseReport report =
-        geodesy::plane_to_geo(build.projection, build.tolerance, Y, X, lat, lon, lat0, lon0);
+    const geodesy::InverseReport report = geodesy::plane_to_geo(
+        build.projection, build.inverse_tolerance, point.north, point.east, lat, lon, lat0, lon0);
     if (!report.converged()) {
         recordio::write_line(recordio::console_output(), NOT_CONVERGED_LINE);
     }

@@ -14,6 +14,21 @@ struct PlanePoint {
     double east;
 };
 
+// A plane position in the order the point files and the typed answers give it: x (easting)
+// before y (northing). The routines take the northing first; the two orders meet only here.
+struct XYPoint {
+    double x;
+    double y;
+};
+
+constexpr PlanePoint to_plane_point(const XYPoint& p) {
+    return {p.y, p.x};
+}
+
+constexpr XYPoint to_xy_point(const PlanePoint& p) {
+    return {p.east, p.north};
+}
+
 // The northing is 0 on the parallel lat0 and lon0 is the central meridian. Always given by the
 // user or a parameter file; there is no zone table.
 struct ProjectionOrigin {

@@ -12,9 +12,13 @@ struct Ellipsoid {
     constexpr double e2() const { return 2.0 * f - f * f; }
 };
 
-inline constexpr Ellipsoid WGS84{6378137.0, 1.0 / 298.257223563};
+// The defining inverse flattenings, which the datum shift computes with directly.
+inline constexpr double WGS84_INVERSE_FLATTENING = 298.257223563;
+inline constexpr double BESSEL1841_INVERSE_FLATTENING = 299.1528128;
+
+inline constexpr Ellipsoid WGS84{6378137.0, 1.0 / WGS84_INVERSE_FLATTENING};
 // The ellipsoid of the Tokyo datum.
-inline constexpr Ellipsoid Bessel1841{6377397.155, 1.0 / 299.1528128};
+inline constexpr Ellipsoid Bessel1841{6377397.155, 1.0 / BESSEL1841_INVERSE_FLATTENING};
 
 // The datum code of the "Geodetic System" menu: 1 = WGS84, 2 = Tokyo. Where a routine takes it
 // to choose its ellipsoid, 2 selects Bessel1841 and every other value WGS84.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/ellipsoid.h"
+
 namespace geodesy {
 namespace {
 
@@ -14,8 +16,8 @@ struct ShiftEllipsoid {
     double a;
     double inverse_flattening;
 };
-constexpr ShiftEllipsoid WGS84_SHIFT{6378137.0, 298.257223563};
-constexpr ShiftEllipsoid BESSEL1841_SHIFT{6377397.155, 299.1528128};
+constexpr ShiftEllipsoid WGS84_SHIFT{WGS84.a, WGS84_INVERSE_FLATTENING};
+constexpr ShiftEllipsoid BESSEL1841_SHIFT{Bessel1841.a, BESSEL1841_INVERSE_FLATTENING};
 
 // The centre of the WGS84 ellipsoid seen from the Tokyo datum's, in metres.
 constexpr double TOKYO_TO_WGS84_X = -148.0;

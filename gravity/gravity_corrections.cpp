@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "gravity/single_precision.h"
+#include "recordio/single_precision.h"
 
 namespace gravity {
+
+using recordio::to_single;
 
 namespace {
 
@@ -45,13 +47,13 @@ double mean_radius(double s) {
 
 float output_value(const StationCorrections& c, float h, float ground_height, OutputQuantity q) {
     switch (q) {
-        case 1:
+        case FREE_AIR_ANOMALY:
             return c.FA;
-        case 2:
+        case MEASURED_HEIGHT:
             return h;
-        case 3:
+        case GROUND_HEIGHT:
             return ground_height;
-        case 4:
+        case BOUGUER_AND_TERRAIN:
             return to_single(static_cast<double>(c.BC) + c.TC);
         default:
             return c.BA;
@@ -112,7 +114,7 @@ StationCorrections reduce_station(float h, float ground_height, double g, double
     c.TC = to_single((rho - TERRAIN_DENSITY_OFFSET) * c.TS + rho * c.TL);
     c.ATM = to_single(ATMOSPHERE_AT_ZERO - hd * ATMOSPHERE_GRADIENT);
     c.FA = to_single(((g - c.normal_gravity) + c.FAC) + c.ATM);
-    if (h < 0.0f && Ifmt1 == 1) {
+    if (h < 0.0f && Ifmt1 == FREE_AIR_ANOMALY) {
         c.NEG_FA = to_single(-(hd * NEGATIVE_FREE_AIR_GRADIENT));
         c.FA = to_single(static_cast<double>(c.FA) + c.NEG_FA);
     }

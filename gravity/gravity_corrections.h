@@ -13,8 +13,13 @@ namespace gravity {
 // The fifteen correction fields T1 ... T15 of a station record, T1 at index 0.
 using CorrectionFields = std::array<float, 15>;
 
-// The quantity that becomes a station's output value.
-using OutputQuantity = std::int32_t;  // Ifmt1: 0 Bouguer, 1 free-air, 2 Hob, 3 ground, 4 BC + TC
+// The quantity that becomes a station's output value: the answer Ifmt1 to the quantity menu.
+using OutputQuantity = std::int32_t;
+inline constexpr OutputQuantity BOUGUER_ANOMALY = 0;  // also every answer outside 0 to 4
+inline constexpr OutputQuantity FREE_AIR_ANOMALY = 1;
+inline constexpr OutputQuantity MEASURED_HEIGHT = 2;  // Hob, the station's height
+inline constexpr OutputQuantity GROUND_HEIGHT = 3;
+inline constexpr OutputQuantity BOUGUER_AND_TERRAIN = 4;  // BC + TC
 
 struct StationCorrections {
     double R = 0.0;               // earth radius at the station

@@ -1,10 +1,9 @@
 #include "gravity/gravity_listing.h"
 
-#include <algorithm>
-#include <limits>
 #include <string_view>
 
 #include "recordio/record_layout.h"
+#include "recordio/show_and_log.h"
 
 namespace gravity {
 
@@ -34,21 +33,8 @@ const ListingLayouts& layouts() {
     return held;
 }
 
-// The console first, then the listing file.
-template <typename Write>
-void on_both(SequentialFile& listing, Write write) {
-    write(recordio::console_output());
-    write(listing);
-}
-
 std::string_view text(const auto& chars) {
     return {chars.data(), chars.size()};
-}
-
-// Counts past the 32-bit range still overflow the eight-column field, as asterisks.
-std::int32_t shown_count(std::int64_t count) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        count, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -56,32 +42,26 @@ std::int32_t shown_count(std::int64_t count) {
 void list_station(SequentialFile& listing, ListingPage& page, const GravityStation& s,
                   const StationCorrections& c, float ROU) {
     if (page.line_counter == 0) recordio::write_layout(listing, layouts().page_header, {ROU});
-    on_both(listing, [&](SequentialFile& to) {
-        recordio::write_layout(to, layouts().station_line,
-                               {s.number, s.LAT, s.LON, s.h, text(s.code), s.g, c.normal_gravity,
-                                c.TC, c.FA, c.BA, text(s.AREA[1]), text(s.AREA[2]), text(s.AREA[3]),
-                                text(s.AREA[4]), s.listed[0], s.listed[1], s.listed[2]});
-    });
+    recordio::show_and_log(listing, layouts().station_line,
+                           {s.number, s.LAT, s.LON, s.h, text(s.code), s.g, c.normal_gravity, c.TC,
+                            c.FA, c.BA, text(s.AREA[1]), text(s.AREA[2]), text(s.AREA[3]),
+                            text(s.AREA[4]), s.listed[0], s.listed[1], s.listed[2]});
     ++page.line_counter;
     if (page.line_counter % LINES_PER_GROUP == 0 && page.line_counter < LINES_PER_PAGE) {
-        on_both(listing,
-                [](SequentialFile& to) { recordio::write_layout(to, layouts().blank_line); });
+        recordio::show_and_log(listing, layouts().blank_line);
     }
     if (page.line_counter >= LINES_PER_PAGE) page.line_counter = 0;
 }
 
 void write_report(SequentialFile& listing, const Extremes& packed, const Extremes& projected,
-                  std::int64_t picked, std::int64_t total) {
+                  recordio::RunCount picked, recordio::RunCount total) {
     recordio::write_layout(listing, layouts().end_mark);
-    on_both(listing, [&](SequentialFile& to) {
-        for (const Extremes* e : {&packed, &projected}) {
-            recordio::write_layout(to, layouts().extremes,
-                                   {e->min_first, e->min_second, e->max_first, e->max_second});
-        }
-    });
-    on_both(listing, [&](SequentialFile& to) {
-        recordio::write_layout(to, layouts().counts, {shown_count(picked), shown_count(total)});
-    });
+    for (const Extremes* e : {&packed, &projected}) {
+        recordio::show_and_log(listing, layouts().extremes,
+                               {e->min_first, e->min_second, e->max_first, e->max_second});
+    }
+    recordio::show_and_log(listing, layouts().counts,
+                           {recordio::shown_count(picked), recordio::shown_count(total)});
 }
 
 }  // namespace gravity

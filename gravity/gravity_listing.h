@@ -6,6 +6,7 @@
 #include "gravity/gravity_corrections.h"
 #include "gravity/gravity_station.h"
 #include "gravity/station_extremes.h"
+#include "recordio/run_count.h"
 #include "recordio/sequential_file.h"
 
 namespace gravity {
@@ -23,6 +24,6 @@ void list_station(recordio::SequentialFile& listing, ListingPage& page,
 // The end mark (listing only), the two extremes lines and the two count lines (console, then
 // listing). A count beyond the 32-bit range shows as a full field of asterisks.
 void write_report(recordio::SequentialFile& listing, const Extremes& packed,
-                  const Extremes& projected, std::int64_t picked, std::int64_t total);
+                  const Extremes& projected, recordio::RunCount picked, recordio::RunCount total);
 
 }  // namespace gravity

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "geodesy/deg_min.h"
+#include "geodesy/revision_set.h"
 #include "gravity/gravity_corrections.h"
 #include "gravity/gravity_listing.h"
 #include "gravity/gravity_parameters.h"
@@ -21,7 +22,6 @@ using recordio::SequentialFile;
 
 constexpr pointfile::LayoutCode PROJECTED_RECORD = 0;   // (I7,2F10.1,F10.3)
 constexpr pointfile::LayoutCode GEOGRAPHIC_RECORD = 3;  // (I7,2F10.5,F10.3)
-constexpr auto DEGMIN_READING = geodesy::DegMinParse::guarded;
 
 struct ReductionFiles {
     SequentialFile& listing;
@@ -37,20 +37,21 @@ struct ReductionTotals {
 };
 
 void reduce_stations(const ReductionFiles& files, const GravityParameters& p,
-                     const geodesy::ForwardProjection& projection, ReductionTotals& totals) {
+                     const geodesy::RevisionSet& revisions, ReductionTotals& totals) {
     // Built once for the run's origin, in projected mode only; every call gives the bits of a
     // call with the origin.
     std::optional<geodesy::OriginProjection> project;
     if (!geographic_output(p))
-        project.emplace(projection, geodesy::ProjectionOrigin{p.origin_lat, p.origin_lon});
+        project.emplace(revisions.projection,
+                        geodesy::ProjectionOrigin{p.origin_lat, p.origin_lon});
     ListingPage page;
     GravityStation station;
     while (read_station(files.stations, station)) {
         ++totals.total;
         if (!inside_window(station.LAT, station.LON, p)) continue;
         if (!within_ground_limits(station.ground_height, p.Ifmt1)) continue;
-        const double lat = geodesy::degmin_to_deg(station.LAT, DEGMIN_READING);
-        const double lon = geodesy::degmin_to_deg(station.LON, DEGMIN_READING);
+        const double lat = geodesy::degmin_to_deg(station.LAT, revisions.parse);
+        const double lon = geodesy::degmin_to_deg(station.LON, revisions.parse);
         const StationCorrections c = reduce_station(station.h, station.ground_height, station.g,
                                                     lat, station.T, p.ROU, p.IGRS, p.Ifmt1);
         if (c.dropped) continue;
@@ -73,7 +74,7 @@ void reduce_stations(const ReductionFiles& files, const GravityParameters& p,
 
 }  // namespace
 
-void gravity_reduction_main(const geodesy::ForwardProjection& projection) {
+void gravity_reduction_main(const geodesy::RevisionSet& revisions) {
     SequentialFile& parameter_file = recordio::open_file("input/tarvek.par");
     const ReductionFiles files{recordio::open_file("tarvek.txt"), recordio::open_file("origin.dat"),
                                recordio::open_file("tarvek.dat")};
@@ -83,13 +84,13 @@ void gravity_reduction_main(const geodesy::ForwardProjection& projection) {
     read_gravity_parameters(parameter_file, p);
     echo_gravity_parameters(files.listing, p);
     ask_output_quantity(files.listing, p);
-    p.origin_lat = geodesy::degmin_to_deg(p.FLAT, DEGMIN_READING);
-    p.origin_lon = geodesy::degmin_to_deg(p.FLON, DEGMIN_READING);
+    p.origin_lat = geodesy::degmin_to_deg(p.FLAT, revisions.parse);
+    p.origin_lon = geodesy::degmin_to_deg(p.FLON, revisions.parse);
 
     recordio::rewind(files.stations);
     recordio::rewind(files.results);
     ReductionTotals totals;
-    reduce_stations(files, p, projection, totals);
+    reduce_stations(files, p, revisions, totals);
 
     recordio::end_file(files.results);
     recordio::rewind(files.results);

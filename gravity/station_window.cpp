@@ -10,7 +10,6 @@ namespace {
 constexpr double ZERO_TOLERANCE = 1e-8f;
 constexpr float LOWEST_GROUND = -11000.0f;
 constexpr float HIGHEST_GROUND = 9000.0f;
-constexpr OutputQuantity FREE_AIR = 1;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ bool inside_window(const DegMin& LAT, const DegMin& LON, const GravityParameters
 }
 
 bool within_ground_limits(float ground_height, OutputQuantity Ifmt1) {
-    if (Ifmt1 == FREE_AIR) return true;
+    if (Ifmt1 == FREE_AIR_ANOMALY) return true;
     return !(ground_height < LOWEST_GROUND || ground_height > HIGHEST_GROUND);
 }
 

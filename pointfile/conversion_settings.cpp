@@ -5,6 +5,7 @@
 
 #include "geodesy/deg_min.h"
 #include "recordio/free_format.h"
+#include "recordio/show_and_log.h"
 
 namespace pointfile {
 
@@ -145,49 +146,46 @@ ConversionFiles open_conversion_files() {
     return {parameters, work, input, output};
 }
 
-void show(recordio::SequentialFile& work, const RecordLayout& layout,
-          std::initializer_list<recordio::FieldValue> values) {
-    recordio::write_layout(recordio::console_output(), layout, values);
-    recordio::write_layout(work, layout, values);
-}
-
-ConversionSettings set_up_conversion(const ConversionFiles& files, const ConversionBuild& build) {
+ConversionSettings set_up_conversion(const ConversionFiles& files,
+                                     const geodesy::RevisionSet& build) {
     ConversionSettings s;
     skip_heading_line(files.parameters);
     skip_heading_line(files.parameters);
     recordio::read_free_format(files.parameters, {s.SELECT, s.START, s.END});
-    show(files.work, echo_counting(), {s.START, s.END, s.SELECT});
+    recordio::show_and_log(files.work, echo_counting(), {s.START, s.END, s.SELECT});
 
     double in_lat = 0.0, in_lon = 0.0, out_lat = 0.0, out_lon = 0.0;
     recordio::read_free_format(files.parameters, {in_lat, in_lon, out_lat, out_lon});
-    show(files.work, echo_origins(), {in_lat, in_lon, out_lat, out_lon});
+    recordio::show_and_log(files.work, echo_origins(), {in_lat, in_lon, out_lat, out_lon});
     s.input_geographic = marks_geographic(in_lat, in_lon);
     s.output_geographic = marks_geographic(out_lat, out_lon);
-    const auto parse = build.angles.parse;
+    const auto parse = build.parse;
     s.input_origin = {geodesy::degmin_to_deg(in_lat, parse), geodesy::degmin_to_deg(in_lon, parse)};
     s.output_origin = {geodesy::degmin_to_deg(out_lat, parse),
                        geodesy::degmin_to_deg(out_lon, parse)};
 
-    show(files.work, s.input_geographic ? menu_geographic_input() : menu_plane_input());
+    recordio::show_and_log(files.work,
+                           s.input_geographic ? menu_geographic_input() : menu_plane_input());
     s.Ifmt1 = read_answer(0);
-    show(files.work, echo_input_code(), {s.Ifmt1});
+    recordio::show_and_log(files.work, echo_input_code(), {s.Ifmt1});
 
-    show(files.work, menu_geodetic_system());
+    recordio::show_and_log(files.work, menu_geodetic_system());
     s.geodetic_system = read_answer(0);
-    show(files.work, echo_geodetic_system(), {s.geodetic_system});
+    recordio::show_and_log(files.work, echo_geodetic_system(), {s.geodetic_system});
 
-    show(files.work, s.output_geographic ? menu_geographic_output() : menu_plane_output());
+    recordio::show_and_log(files.work,
+                           s.output_geographic ? menu_geographic_output() : menu_plane_output());
     s.Ifmt2 = read_answer(0);
-    show(files.work, echo_output_code(), {s.Ifmt2});
+    recordio::show_and_log(files.work, echo_output_code(), {s.Ifmt2});
 
     s.output_datum = s.geodetic_system;
     if (s.geodetic_system == geodesy::GEODETIC_SYSTEM_TOKYO) {
-        show(files.work, menu_offset_from_tokyo());
+        recordio::show_and_log(files.work, menu_offset_from_tokyo());
     } else if (s.geodetic_system == geodesy::GEODETIC_SYSTEM_WGS84) {
-        show(files.work, menu_offset_from_wgs84());
+        recordio::show_and_log(files.work, menu_offset_from_wgs84());
     }
     s.offset_setting = read_answer(0);
-    show(files.work, echo_offset_setting(), {s.offset_setting});
+    recordio::show_and_log(files.work, echo_offset_setting(), {s.offset_setting});
     if (s.offset_setting == geodesy::OFFSET_TOKYO_TO_WGS84) {
         s.output_datum = geodesy::GEODETIC_SYSTEM_WGS84;
     } else if (s.offset_setting == geodesy::OFFSET_WGS84_TO_TOKYO) {

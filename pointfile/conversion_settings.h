@@ -7,7 +7,7 @@
 #include "geodesy/coordinates.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/offset_datum.h"
-#include "pointfile/conversion_build.h"
+#include "geodesy/revision_set.h"
 #include "pointfile/point_record.h"
 #include "recordio/record_layout.h"
 #include "recordio/sequential_file.h"
@@ -41,12 +41,9 @@ struct ConversionSettings {
     geodesy::GeodeticSystem output_datum = 0;   // datum code of the output projection
 };
 
-// Writes one block through the layout on the console, then the same on the work file.
-void show(recordio::SequentialFile& work, const recordio::RecordLayout& layout,
-          std::initializer_list<recordio::FieldValue> values = {});
-
 // Reads the parameter file, asks the four menu questions and echoes everything. The work file
 // must be at its start.
-ConversionSettings set_up_conversion(const ConversionFiles& files, const ConversionBuild& build);
+ConversionSettings set_up_conversion(const ConversionFiles& files,
+                                     const geodesy::RevisionSet& build);
 
 }  // namespace pointfile

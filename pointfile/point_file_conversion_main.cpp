@@ -6,7 +6,7 @@
 
 namespace pointfile {
 
-void point_file_conversion_main(const ConversionBuild& build) {
+void point_file_conversion_main(const geodesy::RevisionSet& build) {
     const ConversionFiles files = open_conversion_files();
     recordio::pause_prompt("*** Processing is started. *** // press <Enter>");
     recordio::rewind(files.work);

@@ -4,10 +4,10 @@
 // line to "trazen.wrk".
 #pragma once
 
-#include "pointfile/conversion_build.h"
+#include "geodesy/revision_set.h"
 
 namespace pointfile {
 
-[[noreturn]] void point_file_conversion_main(const ConversionBuild& build);
+[[noreturn]] void point_file_conversion_main(const geodesy::RevisionSet& build);
 
 }  // namespace pointfile

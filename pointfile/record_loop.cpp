@@ -1,10 +1,10 @@
 #include "pointfile/record_loop.h"
 
-#include <limits>
 #include <optional>
 
 #include "geodesy/offset_datum.h"
 #include "geodesy/plane_to_geo.h"
+#include "recordio/show_and_log.h"
 
 namespace pointfile {
 
@@ -25,16 +25,11 @@ const RecordLayout& count_lines() {
     return layout;
 }
 
-// The counts are 32-bit; past the largest value they stay there rather than wrap.
-void count_one(std::int32_t& count) {
-    if (count < std::numeric_limits<std::int32_t>::max()) ++count;
-}
-
 bool fits_side(LayoutCode code, bool geographic) {
     return geographic ? is_geographic_code(code) : is_plane_code(code);
 }
 
-std::optional<geodesy::OriginProjection> projection_about(const ConversionBuild& build,
+std::optional<geodesy::OriginProjection> projection_about(const geodesy::RevisionSet& build,
                                                           bool plane_side,
                                                           const geodesy::ProjectionOrigin& origin,
                                                           geodesy::GeodeticSystem code) {
@@ -45,7 +40,7 @@ std::optional<geodesy::OriginProjection> projection_about(const ConversionBuild&
 }  // namespace
 
 ConversionCounts convert_records(const ConversionFiles& files, const ConversionSettings& s,
-                                 const ConversionBuild& build) {
+                                 const geodesy::RevisionSet& build) {
     ConversionCounts counts;
     // A code of the other side reads nothing: the loop ends at once, as on an empty file.
     if (!fits_side(s.Ifmt1, s.input_geographic)) return counts;
@@ -56,17 +51,20 @@ ConversionCounts convert_records(const ConversionFiles& files, const ConversionS
     const auto forward =
         projection_about(build, !s.output_geographic, s.output_origin, s.output_datum);
 
+    const PackedAngleRevisions angles{build.parse, build.carry};
     PointRecord record;
-    while (read_point_record(files.input, s.Ifmt1, record, build.angles)) {
-        count_one(counts.read_count);
+    while (read_point_record(files.input, s.Ifmt1, record, angles)) {
+        ++counts.read_count;
         if (counting && counts.read_count < s.START) continue;
         if (counting && counts.read_count > s.END) break;
 
         double lat = record.first;
         double lon = record.second;
         if (inverse) {
+            const geodesy::PlanePoint typed =
+                geodesy::to_plane_point({record.first, record.second});
             const auto report = geodesy::plane_to_geo(*inverse, build.inverse_tolerance,
-                                                      record.second, record.first, lat, lon);
+                                                      typed.north, typed.east, lat, lon);
             // The point is still written, with the coordinates the inverse leaves (not numbers),
             // so that the output keeps one record per input record.
             if (!report.converged()) {
@@ -83,23 +81,27 @@ ConversionCounts convert_records(const ConversionFiles& files, const ConversionS
 
         PointRecord out{record.number, out_lat, out_lon, record.z};
         if (forward) {
-            double north = 0.0;
-            double east = 0.0;
-            (*forward)(out_lat, out_lon, north, east);
-            out.first = east;
-            out.second = north;
+            geodesy::PlanePoint projected{};
+            (*forward)(out_lat, out_lon, projected.north, projected.east);
+            const geodesy::XYPoint xy = geodesy::to_xy_point(projected);
+            out.first = xy.x;
+            out.second = xy.y;
         }
-        write_point_record(files.output, s.Ifmt2, out, build.angles);
-        count_one(counts.written_count);
+        write_point_record(files.output, s.Ifmt2, out, angles);
+        ++counts.written_count;
         if (counts.written_count % PROGRESS_STEP == 0) {
-            show(files.work, progress_line(), {counts.read_count, counts.written_count});
+            recordio::show_and_log(files.work, progress_line(),
+                                   {recordio::shown_count(counts.read_count),
+                                    recordio::shown_count(counts.written_count)});
         }
     }
     return counts;
 }
 
 void report_counts(recordio::SequentialFile& work, const ConversionCounts& counts) {
-    show(work, count_lines(), {counts.read_count, counts.written_count});
+    recordio::show_and_log(
+        work, count_lines(),
+        {recordio::shown_count(counts.read_count), recordio::shown_count(counts.written_count)});
     recordio::end_file(work);
     recordio::rewind(work);
 }

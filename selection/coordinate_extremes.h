@@ -15,8 +15,4 @@ struct CoordinateExtremes {
 // Widens the extremes by one point, its coordinates converted to single precision first.
 void take_into_extremes(CoordinateExtremes& extremes, double x, double y);
 
-// Rounds to the nearest single-precision value; magnitudes beyond the single-precision range
-// become infinities instead of leaving the conversion undefined.
-float to_single(double value);
-
 }  // namespace selection

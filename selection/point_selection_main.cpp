@@ -56,9 +56,9 @@ void write_report(const SelectionRun& run) {
         "(' ','  TOTAL   DATA = ',I8,/,' ',' SELECTED DATA = ',I8,/,' ',' REJECTED DATA = ',I8)");
     static const recordio::RecordLayout extremes("(' ','xmin,ymin,xmax,ymax',4F10.1)");
     auto& console = recordio::console_output();
-    recordio::write_layout(
-        console, totals,
-        {shown_count(run.IRead), shown_count(run.ISelect), shown_count(run.IRead - run.ISelect)});
+    recordio::write_layout(console, totals,
+                           {recordio::shown_count(run.IRead), recordio::shown_count(run.ISelect),
+                            recordio::shown_count(run.IRead - run.ISelect)});
     const CoordinateExtremes& e = run.extremes;
     recordio::write_layout(console, extremes, {e.xmin, e.ymin, e.xmax, e.ymax});
 }
@@ -87,6 +87,7 @@ void point_selection_main() {
         write_report(run);
     }
     recordio::pause_prompt(R"(*** Finish *** // < ENTER >, later < close "Window" >)");
+    recordio::end_run();
 }
 
 }  // namespace selection

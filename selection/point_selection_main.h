@@ -5,7 +5,7 @@
 
 namespace selection {
 
-// Runs the program once from its files' opening to the closing pause. The caller ends the run.
-void point_selection_main();
+// Runs the program once, from its files' opening to the closing pause, and ends the run.
+[[noreturn]] void point_selection_main();
 
 }  // namespace selection

@@ -16,7 +16,7 @@ void write_progress(const SelectionRun& run, const pointfile::PointRecord& recor
     static const recordio::RecordLayout progress_record("(' ',5X,I7,2F10.1,F10.3,/)");
     auto& console = recordio::console_output();
     recordio::write_layout(console, progress_counts,
-                           {shown_count(run.IRead), shown_count(run.ISelect)});
+                           {recordio::shown_count(run.IRead), recordio::shown_count(run.ISelect)});
     recordio::write_layout(console, progress_record,
                            {record.number, record.first, record.second, record.z});
 }
@@ -34,11 +34,6 @@ std::optional<pointfile::LayoutCode> output_layout_code(std::int32_t Ifmt) {
         default:
             return std::nullopt;
     }
-}
-
-std::int32_t shown_count(Ordinal count) {
-    constexpr Ordinal largest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(count < largest ? count : largest);
 }
 
 void run_record_loop(recordio::SequentialFile& input, recordio::SequentialFile& output,

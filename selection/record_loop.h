@@ -23,10 +23,6 @@ struct SelectionRun {
 // for an answer outside 0 to 2.
 std::optional<pointfile::LayoutCode> output_layout_code(std::int32_t Ifmt);
 
-// A count as the 32-bit value its I8 field takes. Every count of 10^8 or more prints as
-// asterisks, so clamping the larger ones changes nothing that is shown.
-std::int32_t shown_count(Ordinal count);
-
 // Reads the input point file to its end, or to the end of the count window, writing each
 // selected record with output_code and adding to `run`.
 void run_record_loop(recordio::SequentialFile& input, recordio::SequentialFile& output,

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "pointfile/point_record.h"
+#include "recordio/run_count.h"
 #include "selection/selection_parameters.h"
 
 namespace selection {
 
-// A record's ordinal in the input file (1 for the first line). Held in 64 bits so that no count
-// of a run can overflow, however long the file is.
-using Ordinal = std::int64_t;
+// A record's ordinal in the input file (1 for the first line).
+using Ordinal = recordio::RunCount;
 
 // True when the ordinal is a whole multiple of the skip step. ISKIP must not be 0; a negative
 // step acts like its magnitude.

@@ -16,14 +16,5 @@ TEST(OutputLayoutCode, AnswersZeroToTwoChooseCodesZeroOneThree) {
     EXPECT_FALSE(output_layout_code(std::numeric_limits<std::int32_t>::min()));
 }
 
-TEST(ShownCount, CountsBeyondThirtyTwoBitsStayTooWideForTheirField) {
-    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(shown_count(0), 0);
-    EXPECT_EQ(shown_count(99999999), 99999999);
-    EXPECT_EQ(shown_count(largest), largest);
-    EXPECT_EQ(shown_count(Ordinal{1} << 31), largest);
-    EXPECT_EQ(shown_count(Ordinal{1} << 40), largest);
-}
-
 }  // namespace
 }  // namespace selection

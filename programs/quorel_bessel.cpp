@@ -1,3 +1,4 @@
+// quorel_bessel: latitude and longitude to plane coordinates, transverse Mercator on Bessel 1841.
 #include "converters/builds.h"
 #include "converters/geo_to_plane_main.h"
 

@@ -1,3 +1,4 @@
+// tessol: plane coordinates to latitude and longitude, polyconic.
 #include "converters/builds.h"
 #include "converters/plane_to_geo_main.h"
 

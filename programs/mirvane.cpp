@@ -1,3 +1,4 @@
+// mirvane: latitude and longitude to plane coordinates, polyconic.
 #include "converters/builds.h"
 #include "converters/geo_to_plane_main.h"
 

@@ -1,3 +1,4 @@
+// parvix_bessel: plane coordinates to latitude and longitude, transverse Mercator on Bessel 1841.
 #include "converters/builds.h"
 #include "converters/plane_to_geo_main.h"
 

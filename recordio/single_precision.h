@@ -1,10 +1,11 @@
-// Storing a computed double into a single-precision quantity.
+// Storing a computed double into a single-precision quantity, as the programs hold their
+// single-precision results and coordinates.
 #pragma once
 
 #include <cmath>
 #include <limits>
 
-namespace gravity {
+namespace recordio {
 
 // Rounds to the nearest single-precision value as the hardware store does, overflowing to an
 // infinity instead of leaving an out-of-range conversion undefined.
@@ -20,4 +21,4 @@ inline float to_single(double x) {
     return x < 0 ? -rounded : rounded;
 }
 
-}  // namespace gravity
+}  // namespace recordio

@@ -1,8 +1,6 @@
-// selmora: point selection.
-#include "recordio/sequential_file.h"
+// selmora: the point selection.
 #include "selection/point_selection_main.h"
 
 int main() {
     selection::point_selection_main();
-    recordio::end_run();
 }

@@ -1,3 +1,4 @@
+// quorel: latitude and longitude to plane coordinates, transverse Mercator on WGS84.
 #include "converters/builds.h"
 #include "converters/geo_to_plane_main.h"
 

@@ -1,0 +1,7 @@
+// trazen: the point-file conversion, transverse Mercator.
+#include "geodesy/revision_set.h"
+#include "pointfile/point_file_conversion_main.h"
+
+int main() {
+    pointfile::point_file_conversion_main(geodesy::TRAZEN);
+}
