@@ -3,24 +3,27 @@
 //
 // The viewer runs as quandel does (start-up hook, main routine on its own thread, the real file
 // and page dialogs answered by a hook), under the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise. The metafile has two pages: page 1 holds one record, page 2 the 1,000,000. Every
-// display stops at the page dialog after page 1; the clock starts when "次ページ" is pressed
-// there and stops when the display has returned to its caller, so that the scan pass of the
-// start-up's open is not counted and both displays draw the same records.
+// otherwise. The metafile has three pages: pages 1 and 3 hold one record each, page 2 the
+// 1,000,000. The clock starts when "次ページ" is pressed in the page dialog after page 1 and
+// stops when the page dialog after page 2 shows, so that both displays are timed over exactly
+// the same work (clearing, reading and drawing page 2, its frame and status line) and nothing
+// else: not the scan pass of the start-up's open, nor the menus enabled after it.
 //
-// Exit status 0 when every display reaches 2 million records per second and the start-up display
-// is no slower than the median display from the menu, 1 otherwise; judged by the window thread's
-// CPU time, which other programs on a shared machine do not inflate (wall time is shown too).
+// Both wall time and the window thread's CPU time are shown; a shared machine inflates the
+// first, not the second. Exit status 0 when every display reaches 2 million records per second
+// and the start-up display is no slower than the median display from the menu, by CPU time;
+// 1 otherwise.
 #include <pthread.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -44,25 +47,31 @@ constexpr int MENU_DISPLAYS = 3;
 constexpr double TARGET_RATE = 2e6;
 
 std::string metafile_path;
-// The clock starts when "次ページ" is pressed: wall time, and the CPU time of the window thread,
-// which runs the whole display; the machine may be shared, so both are shown.
-std::atomic<Clock::rep> next_page_pressed{0};
-std::atomic<double> window_cpu_at_press{0.0};
 clockid_t window_thread_clock{};
 
-double window_thread_cpu_seconds() {
-    timespec now{};
-    clock_gettime(window_thread_clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+struct Instant {
+    Clock::time_point wall;
+    double cpu = 0.0;  // of the window thread, in seconds
+};
+
+// Set on the window thread by the dialog hook, read by the bench's own thread after the display.
+Instant page_two_started;
+Instant page_two_ended;
+
+Instant now() {
+    timespec cpu{};
+    clock_gettime(window_thread_clock, &cpu);
+    return {Clock::now(),
+            static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9};
 }
 
-// Page 1: one move and its page end. Page 2: polylines of 50 records (a move, then 49 draws in
-// one pen) wandering over an A3 landscape sheet in steps of up to 2 mm, as contour plots do;
-// then 999.
+// Page 1 and page 3: one move each, ended by a page end and by 999. Page 2: polylines of 50
+// records (a move, then 49 draws in one pen) wandering over an A3 landscape sheet in steps of up
+// to 2 mm, as contour plots do.
 bool generate_metafile() {
     std::FILE* out = std::fopen(metafile_path.c_str(), "wb");
     if (out == nullptr) return false;
-    std::fprintf(out, "%8d%8d%4d%5d\r\n%8d%8d%4d%5d\r\n", 0, 0, 1, 3, 21000, 14850, 1, -3);
+    std::fprintf(out, "%8d%8d%4d%5d\r\n", 21000, 14850, 1, -3);
     unsigned state = 12345;
     const auto next = [&state](int range) {
         state = state * 1103515245u + 12345u;
@@ -81,10 +90,21 @@ bool generate_metafile() {
             y = std::clamp(y + next(201) - 100, 0, 14850);
         }
         const int pen = static_cast<int>((i / 50) % 15) + 1;
+        if (i == DRAWN_RECORDS - 1) code = -code;  // the page ends with its last record
         std::fprintf(out, "%8d%8d%4d%5d\r\n", x, y, pen, code);
     }
-    std::fprintf(out, "%8d%8d%4d%5d\r\n", 0, 0, 0, 999);
+    std::fprintf(out, "%8d%8d%4d%5d\r\n%8d%8d%4d%5d\r\n", 0, 0, 1, 3, 0, 0, 0, 999);
     return std::fclose(out) == 0;
+}
+
+// The page dialog's page number (control 1009, "     1" for page 1).
+int page_of(QDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        bool number = false;
+        const int page = label->text().trimmed().toInt(&number);
+        if (number) return page;
+    }
+    return 0;
 }
 
 void answer_dialog(QDialog& dialog) {
@@ -93,24 +113,14 @@ void answer_dialog(QDialog& dialog) {
         dialog.accept();
         return;
     }
+    const int page = page_of(dialog);
+    if (page == 1) page_two_started = now();
+    if (page == 2) page_two_ended = now();
+    // "次ページ" every time: page 3 is the last, so each display runs through all three pages
+    // and the next starts again at page 1.
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() != QStringLiteral("次ページ")) continue;
-        window_cpu_at_press = window_thread_cpu_seconds();
-        next_page_pressed = Clock::now().time_since_epoch().count();
-        button->click();
-        return;
+        if (button->text() == QStringLiteral("次ページ")) button->click();
     }
-}
-
-struct Elapsed {
-    double wall = 0.0;
-    double cpu = 0.0;  // of the window thread
-};
-
-Elapsed since_next_page() {
-    const Clock::time_point pressed{Clock::duration{next_page_pressed.load()}};
-    return {std::chrono::duration<double>(Clock::now() - pressed).count(),
-            window_thread_cpu_seconds() - window_cpu_at_press.load()};
 }
 
 QAction* display_action() {
@@ -127,17 +137,20 @@ double rate(double seconds) {
     return static_cast<double>(DRAWN_RECORDS) / seconds;
 }
 
-void report(const char* what, Elapsed elapsed) {
+// Seconds of CPU time of the window thread for page 2 of the last display.
+double report(const char* what) {
+    const double wall =
+        std::chrono::duration<double>(page_two_ended.wall - page_two_started.wall).count();
+    const double cpu = page_two_ended.cpu - page_two_started.cpu;
     std::printf(
-        "%-24s wall %7.3f s %12.0f records/s   window thread CPU %7.3f s %12.0f records/s\n", what,
-        elapsed.wall, rate(elapsed.wall), elapsed.cpu, rate(elapsed.cpu));
+        "%-24s wall %7.3f s %10.0f records/s   window thread CPU %7.3f s %10.0f records/s\n", what,
+        wall, rate(wall), cpu, rate(cpu));
+    return cpu;
 }
 
-// Judged by the window thread's CPU time, which other programs on the machine do not inflate.
 void bench_main() {
     viewer::viewer_start_up();
-    const Elapsed start_up = since_next_page();
-    report("display at start-up", start_up);
+    const double start_up = report("display at start-up");
 
     std::vector<double> menu;
     for (int i = 0; i < MENU_DISPLAYS; ++i) {
@@ -147,14 +160,12 @@ void bench_main() {
                 if (QAction* display = display_action()) display->trigger();
             },
             Qt::BlockingQueuedConnection);
-        const Elapsed elapsed = since_next_page();
-        menu.push_back(elapsed.cpu);
-        report("display from the menu", elapsed);
+        menu.push_back(report("display from the menu"));
     }
     std::sort(menu.begin(), menu.end());
     const double median_menu = menu[menu.size() / 2];
-    const double slowest = std::max(start_up.cpu, menu.back());
-    const bool met = rate(slowest) >= TARGET_RATE && start_up.cpu <= median_menu;
+    const bool met =
+        rate(std::max(start_up, menu.back())) >= TARGET_RATE && start_up <= median_menu;
     std::printf("%s: every display at least %.0f records/s, start-up no slower than the menu\n",
                 met ? "met" : "NOT met", TARGET_RATE);
     std::fflush(stdout);

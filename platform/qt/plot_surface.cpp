@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/qt/line_raster.h"
+
 namespace platform::qt {
 
 namespace {
@@ -32,20 +34,6 @@ PlotSurface::PlotSurface(QSize size, QWidget* parent)
     clear();
 }
 
-QPainter& PlotSurface::painter() {
-    if (!painter_) {
-        painter_.emplace(&image_);
-        pen_colour_ = graphics_colour_;
-        painter_->setPen(QPen(pen_colour_, 1));
-        painter_->setFont(font_);
-    }
-    return *painter_;
-}
-
-void PlotSurface::end_painting() const {
-    painter_.reset();
-}
-
 void PlotSurface::schedule_repaint() {
     if (repaint_pending_) return;
     repaint_pending_ = true;
@@ -53,7 +41,6 @@ void PlotSurface::schedule_repaint() {
 }
 
 void PlotSurface::clear() {
-    end_painting();
     image_.fill(Qt::black);
     row_ = 1;
     column_ = 1;
@@ -62,12 +49,9 @@ void PlotSurface::clear() {
 }
 
 void PlotSurface::line_to(QPoint point) {
-    QPainter& p = painter();
-    if (pen_colour_ != graphics_colour_) {
-        pen_colour_ = graphics_colour_;
-        p.setPen(QPen(pen_colour_, 1));
-    }
-    p.drawLine(position_, point);
+    // Straight into the picture's pixels: a painter, or even a drawing call, per line would cost
+    // many times what the line does.
+    draw_line(image_, position_, point, graphics_colour_);
     position_ = point;
     schedule_repaint();
 }
@@ -78,14 +62,14 @@ void PlotSurface::set_text_position(int row, int column) {
 }
 
 void PlotSurface::write_line(const QString& text) {
-    QPainter& p = painter();
+    QPainter p(&image_);
+    p.setFont(font_);
     const QFontMetrics metrics(font_);
     const int x = (column_ - 1) * cell_width_;
     const int y = (row_ - 1) * cell_height_;
     // Text is written opaque on the background, so that a status line covers what lies under it.
     p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
     p.setPen(text_colour_);
-    pen_colour_ = text_colour_;
     p.drawText(QPoint(x, y + ascent_), text);
     text_lines_.append(text);
     ++row_;
@@ -111,7 +95,6 @@ void PlotSurface::showEvent(QShowEvent* /*event*/) {
 
 void PlotSurface::paintEvent(QPaintEvent* /*event*/) {
     repaint_pending_ = false;
-    end_painting();
     QPainter painter(this);
     if (!fit_) {
         painter.drawImage(0, 0, image_);

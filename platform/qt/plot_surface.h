@@ -6,11 +6,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPainter>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
-#include <optional>
 
 namespace platform::qt {
 
@@ -19,7 +17,7 @@ class PlotSurface : public QWidget {
     PlotSurface(QSize size, QWidget* parent = nullptr);
 
     void clear();
-    void set_graphics_colour(QColor colour) { graphics_colour_ = colour; }
+    void set_graphics_colour(QColor colour) { graphics_colour_ = colour.rgb(); }
     void set_text_colour(QColor colour) { text_colour_ = colour; }
     void move_to(QPoint point) { position_ = point; }
     void line_to(QPoint point);
@@ -30,10 +28,7 @@ class PlotSurface : public QWidget {
     void set_fit_to_window(bool fit);
     bool fit_to_window() const { return fit_; }
 
-    const QImage& image() const {
-        end_painting();
-        return image_;
-    }
+    const QImage& image() const { return image_; }
     // The lines of text written since the last clear.
     const QStringList& text_lines() const { return text_lines_; }
     QSize cell_size() const { return {cell_width_, cell_height_}; }
@@ -45,19 +40,12 @@ class PlotSurface : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    // One painter stays open on the picture from one drawing call to the next, since opening
-    // one per line would cost more than the line. It is ended before anyone reads the picture,
-    // so that a copy taken then does not change with later drawing.
-    QPainter& painter();
-    void end_painting() const;
     // Asks once for a repaint of the whole surface: asking per line costs more than the line.
     void schedule_repaint();
 
     QImage image_;
-    mutable std::optional<QPainter> painter_;
-    QColor pen_colour_;             // the colour of painter_'s pen
     bool repaint_pending_ = false;  // asked for since the last paint
-    QColor graphics_colour_{Qt::white};
+    QRgb graphics_colour_ = qRgb(255, 255, 255);
     QColor text_colour_{Qt::white};
     QPoint position_;
     int row_ = 1;
