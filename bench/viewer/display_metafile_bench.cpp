@@ -3,8 +3,9 @@
 //
 // The viewer runs as quandel does (start-up hook, main routine on its own thread, the real file
 // and page dialogs answered by a hook), under the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise. The metafile has three pages: pages 1 and 3 hold one record each, page 2 the
-// 1,000,000. The clock starts when "次ページ" is pressed in the page dialog after page 1 and
+// otherwise. The metafile has three pages: page 1 holds 10,000 records like those of page 2, so
+// that every timed page follows the same warm-up; page 2 holds the 1,000,000; page 3 one record.
+// The clock starts when "次ページ" is pressed in the page dialog after page 1 and
 // stops when the page dialog after page 2 shows, so that both displays are timed over exactly
 // the same work (clearing, reading and drawing page 2, its frame and status line) and nothing
 // else: not the scan pass of the start-up's open, nor the menus enabled after it.
@@ -65,21 +66,18 @@ Instant now() {
             static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9};
 }
 
-// Page 1 and page 3: one move each, ended by a page end and by 999. Page 2: polylines of 50
-// records (a move, then 49 draws in one pen) wandering over an A3 landscape sheet in steps of up
-// to 2 mm, as contour plots do.
-bool generate_metafile() {
-    std::FILE* out = std::fopen(metafile_path.c_str(), "wb");
-    if (out == nullptr) return false;
-    std::fprintf(out, "%8d%8d%4d%5d\r\n", 21000, 14850, 1, -3);
-    unsigned state = 12345;
+constexpr long WARM_UP_RECORDS = 10'000;
+
+// Polylines of 50 records (a move, then 49 draws in one pen) wandering over an A3 landscape
+// sheet in steps of up to 2 mm, as contour plots do; the last record ends the page.
+void write_page(std::FILE* out, long records, unsigned& state) {
     const auto next = [&state](int range) {
         state = state * 1103515245u + 12345u;
         return static_cast<int>((state >> 8) % static_cast<unsigned>(range));
     };
     int x = 0;
     int y = 0;
-    for (long i = 0; i < DRAWN_RECORDS; ++i) {
+    for (long i = 0; i < records; ++i) {
         int code = 2;
         if (i % 50 == 0) {
             code = 3;
@@ -90,9 +88,18 @@ bool generate_metafile() {
             y = std::clamp(y + next(201) - 100, 0, 14850);
         }
         const int pen = static_cast<int>((i / 50) % 15) + 1;
-        if (i == DRAWN_RECORDS - 1) code = -code;  // the page ends with its last record
+        if (i == records - 1) code = -code;
         std::fprintf(out, "%8d%8d%4d%5d\r\n", x, y, pen, code);
     }
+}
+
+// Page 1 (warm-up), page 2 (timed), page 3 (one move), then 999.
+bool generate_metafile() {
+    std::FILE* out = std::fopen(metafile_path.c_str(), "wb");
+    if (out == nullptr) return false;
+    unsigned state = 12345;
+    write_page(out, WARM_UP_RECORDS, state);
+    write_page(out, DRAWN_RECORDS, state);
     std::fprintf(out, "%8d%8d%4d%5d\r\n%8d%8d%4d%5d\r\n", 0, 0, 1, 3, 0, 0, 0, 999);
     return std::fclose(out) == 0;
 }
