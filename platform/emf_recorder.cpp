@@ -2,27 +2,21 @@
 #include "platform/emf_recorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+
+#include "platform/emf_records.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t EMR_HEADER = 1;
-constexpr std::uint32_t EMR_EOF = 14;
-constexpr std::uint32_t EMR_SETMAPMODE = 17;
-constexpr std::uint32_t EMR_SETBKMODE = 18;
-constexpr std::uint32_t EMR_MOVETOEX = 27;
-constexpr std::uint32_t EMR_SELECTOBJECT = 37;
-constexpr std::uint32_t EMR_CREATEPEN = 38;
-constexpr std::uint32_t EMR_LINETO = 54;
-constexpr std::uint32_t EMF_SIGNATURE = 0x464D4520;  // " EMF"
-constexpr std::uint32_t EMF_VERSION = 0x00010000;
-constexpr std::uint32_t HEADER_SIZE = 108;  // with both header extensions
+using namespace emf;
 
-// Millimetres and micrometres of the reference device at 96 dots per inch.
-constexpr std::int32_t DEVICE_MICROMETRES_X = EMF_DEVICE_WIDTH * 25400 / 96;
-constexpr std::int32_t DEVICE_MICROMETRES_Y = EMF_DEVICE_HEIGHT * 25400 / 96;
+// Micrometres of the reference device.
+constexpr std::int32_t DEVICE_MICROMETRES_X = EMF_DEVICE_WIDTH * EMF_DEVICE_MICROMETRES_PER_PIXEL;
+constexpr std::int32_t DEVICE_MICROMETRES_Y = EMF_DEVICE_HEIGHT * EMF_DEVICE_MICROMETRES_PER_PIXEL;
+static_assert(DEVICE_MICROMETRES_X % 1000 == 0 && DEVICE_MICROMETRES_Y % 1000 == 0);
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -189,6 +183,7 @@ std::optional<EmfRecording> EmfRecording::start(const std::optional<std::string>
         recording.file_ = std::make_unique<std::ofstream>(
             *file_name, std::ios::binary | std::ios::trunc | std::ios::out);
         if (!*recording.file_) return std::nullopt;
+        recording.file_name_ = *file_name;
     }
     recording.recorder_ = std::make_unique<EmfRecorder>(frame, description);
     return recording;
@@ -200,7 +195,9 @@ std::vector<std::uint8_t> EmfRecording::finish() {
         file_->write(reinterpret_cast<const char*>(bytes.data()),
                      static_cast<std::streamsize>(bytes.size()));
         file_->close();
+        const bool written = !file_->fail();
         file_.reset();
+        if (!written) std::remove(file_name_.c_str());
     }
     return bytes;
 }

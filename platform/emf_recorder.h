@@ -22,9 +22,13 @@ struct PenSpec {
     Rgb colour;
 };
 
-// The reference device that recordings describe: a 96-dots-per-inch screen of 1920 x 1080.
-inline constexpr std::int32_t EMF_DEVICE_WIDTH = 1920;
-inline constexpr std::int32_t EMF_DEVICE_HEIGHT = 1080;
+// The reference device that recordings describe. Recordings draw in its pixels (map mode text),
+// and their frames count one pixel as 0.508 mm, 50 to the inch: so the device has 50 pixels to
+// the inch, and a reader that maps the frame onto the drawing sees the whole picture fill it.
+// 2000 x 1500 pixels are 1016 x 762 mm, whole millimetres both.
+inline constexpr std::int32_t EMF_DEVICE_WIDTH = 2000;
+inline constexpr std::int32_t EMF_DEVICE_HEIGHT = 1500;
+inline constexpr std::int32_t EMF_DEVICE_MICROMETRES_PER_PIXEL = 508;
 
 class EmfRecorder {
   public:
@@ -66,12 +70,14 @@ class EmfRecording {
 
     EmfRecorder& recorder() { return *recorder_; }
 
-    // Ends the recording, writes a file recording out, and gives the stream's bytes.
+    // Ends the recording, writes a file recording out, and gives the stream's bytes. A file
+    // that cannot be written whole is removed rather than left behind cut short.
     std::vector<std::uint8_t> finish();
 
   private:
     std::unique_ptr<EmfRecorder> recorder_;
     std::unique_ptr<std::ofstream> file_;
+    std::string file_name_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/icon.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -53,6 +54,9 @@ enum class ExitMode : std::uint8_t { ask, close_at_once, keep_open };
 struct Program {
     bool (*startup)() = nullptr;  // false is a start-up error: run_program then returns 1
     void (*main_routine)() = nullptr;
+    // The program's icon: the frame window's, and what a dialog's icon control shows. Without
+    // one the layer shows a standard picture.
+    const IconPicture* icon = nullptr;
 };
 
 // Runs the program as described above; returns the process's exit status.

@@ -203,32 +203,6 @@ void place_in_field(const NumberText& text, std::span<char> field) {
               field.begin() + static_cast<std::ptrdiff_t>(zero));
 }
 
-NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t& value) {
-    constexpr std::uint64_t LIMIT = std::uint64_t{1} << 31;
-    bool negative = false;
-    bool seen_sign = false;
-    bool seen_digit = false;
-    std::uint64_t magnitude = 0;
-    for (const char c : text) {
-        if (c == ' ' && skip_blanks) continue;
-        if ((c == '+' || c == '-') && !seen_sign && !seen_digit) {
-            seen_sign = true;
-            negative = c == '-';
-        } else if (c >= '0' && c <= '9') {
-            seen_digit = true;
-            // Saturates just above the range, so any length of digits stays defined.
-            magnitude = std::min(magnitude * 10 + static_cast<unsigned>(c - '0'), LIMIT + 1);
-        } else {
-            return NumberStatus::bad_character;
-        }
-    }
-    if (seen_sign && !seen_digit) return NumberStatus::bad_character;
-    if (magnitude > (negative ? LIMIT : LIMIT - 1)) return NumberStatus::out_of_range;
-    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
-                     : static_cast<std::int32_t>(magnitude);
-    return NumberStatus::ok;
-}
-
 namespace {
 
 constexpr int SIGNIFICANT_DIGITS_READ = 20;
@@ -341,12 +315,6 @@ NumberStatus parse_real_fully(std::string_view text, bool skip_blanks, int impli
         if (std::isinf(magnitude)) return NumberStatus::out_of_range;
     }
     value = parts.negative ? -magnitude : magnitude;
-    return NumberStatus::ok;
-}
-
-NumberStatus narrow_to_single(double value, float& single) {
-    if (std::fabs(value) > static_cast<double>(FLT_MAX)) return NumberStatus::out_of_range;
-    single = static_cast<float>(value);
     return NumberStatus::ok;
 }
 

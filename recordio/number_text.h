@@ -2,6 +2,9 @@
 // format, and the reading rules for integers and reals. Independent of the locale.
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -52,7 +55,32 @@ enum class NumberStatus : std::uint8_t { ok, bad_character, out_of_range };
 
 // An optional sign and digits; blanks are skipped when `skip_blanks` is set, and nothing at all
 // is 0. bad_character for anything else, out_of_range outside the 32-bit range.
-NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t& value);
+// Inline, as parse_real and narrow_to_single: they serve every field of every record read.
+inline NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t& value) {
+    constexpr std::uint64_t LIMIT = std::uint64_t{1} << 31;
+    bool negative = false;
+    bool seen_sign = false;
+    bool seen_digit = false;
+    std::uint64_t magnitude = 0;
+    for (const char c : text) {
+        if (c == ' ' && skip_blanks) continue;
+        if ((c == '+' || c == '-') && !seen_sign && !seen_digit) {
+            seen_sign = true;
+            negative = c == '-';
+        } else if (c >= '0' && c <= '9') {
+            seen_digit = true;
+            // Saturates just above the range, so any length of digits stays defined.
+            magnitude = std::min(magnitude * 10 + static_cast<unsigned>(c - '0'), LIMIT + 1);
+        } else {
+            return NumberStatus::bad_character;
+        }
+    }
+    if (seen_sign && !seen_digit) return NumberStatus::bad_character;
+    if (magnitude > (negative ? LIMIT : LIMIT - 1)) return NumberStatus::out_of_range;
+    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                     : static_cast<std::int32_t>(magnitude);
+    return NumberStatus::ok;
+}
 
 // The real-number reading rule: sign, digits with at most one point, an exponent introduced by
 // E, D, Q (either case), "+" or "-"; without a point the last `implied_decimals` digits are
@@ -65,12 +93,19 @@ NumberStatus parse_real_fully(std::string_view text, bool skip_blanks, int impli
 // Inline: the quick reading serves most fields, and a call around it would cost as much again.
 inline NumberStatus parse_real(std::string_view text, bool skip_blanks, int implied_decimals,
                                double& value) {
-    if (read_plain_decimal(text, skip_blanks, implied_decimals, value)) return NumberStatus::ok;
+    if (read_short_decimal(text, skip_blanks, implied_decimals, value) ||
+        read_plain_decimal(text, skip_blanks, implied_decimals, value)) {
+        return NumberStatus::ok;
+    }
     return parse_real_fully(text, skip_blanks, implied_decimals, value);
 }
 
 // The nearest single-precision value of a double read by parse_real; out_of_range when its
 // magnitude passes the largest single-precision value.
-NumberStatus narrow_to_single(double value, float& single);
+inline NumberStatus narrow_to_single(double value, float& single) {
+    if (std::fabs(value) > static_cast<double>(FLT_MAX)) return NumberStatus::out_of_range;
+    single = static_cast<float>(value);
+    return NumberStatus::ok;
+}
 
 }  // namespace recordio

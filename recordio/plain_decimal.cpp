@@ -12,22 +12,13 @@ namespace recordio {
 
 namespace {
 
-constexpr int MAX_EXACT_POWER = 22;  // 10^22 is the largest power of ten a double holds
+using plain_decimal_detail::EXACT_POWERS;
+using plain_decimal_detail::MAX_EXACT_POWER;
 constexpr int SIGNIFICANT_DIGITS_READ = 20;
 // Digits standing behind the point or left out before it, far past any power handled here.
 constexpr int MAX_POSITIONS = 64;
 constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
 constexpr int GUARDED_BITS = 54;  // a double's 53 bits and one more that decides the rounding
-
-constexpr std::array<double, MAX_EXACT_POWER + 1> EXACT_POWERS = [] {
-    std::array<double, MAX_EXACT_POWER + 1> powers{};
-    double p = 1.0;
-    for (auto& power : powers) {
-        power = p;
-        p *= 10.0;
-    }
-    return powers;
-}();
 
 // The text as sign, digit integer and power of ten.
 struct PlainParts {

@@ -245,6 +245,15 @@ std::string_view field_text(std::string_view line, std::size_t column, std::size
 void store_text(std::string_view text, std::size_t width, const FieldVariable& variable) {
     char* target = static_cast<char*>(variable.target);
     const std::size_t length = own_length(variable);
+    if (text.size() == width) {  // the whole field lies within the line
+        if (width >= length) {
+            std::memcpy(target, text.data() + (width - length), length);
+        } else {
+            std::memcpy(target, text.data(), width);
+            std::memset(target + width, ' ', length - width);
+        }
+        return;
+    }
     // The field padded with blanks to `width` characters.
     const auto field_char = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
     if (width >= length) {
@@ -278,6 +287,25 @@ RecordLayout::RecordLayout(std::string_view notation) {
     NotationParser(notation).parse(items_, literals_);
     for (const LayoutItem& item : items_) {
         if (item.is_field()) field_count_ += item.repeat;
+    }
+    place_fields();
+}
+
+void RecordLayout::place_fields() {
+    std::size_t column = 0;
+    for (const LayoutItem& item : items_) {
+        if (item.kind == LayoutItem::Kind::slash || (item.is_field() && item.width == 0)) {
+            field_places_.clear();
+            return;
+        }
+        for (int r = 0; r < item.repeat; ++r) {
+            if (item.is_field()) {
+                LayoutItem field = item;
+                field.repeat = 1;
+                field_places_.push_back({field, column});
+            }
+            column += static_cast<std::size_t>(item.width);
+        }
     }
 }
 
@@ -336,6 +364,16 @@ bool read_layout(SequentialFile& source, const RecordLayout& layout,
     };
     if (!next_line()) return true;
     const auto record = static_cast<std::size_t>(record_length(source));
+    if (const auto places = layout.field_places(); !places.empty()) {
+        const std::size_t count = std::min(places.size(), variables.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const FieldPlace& place = places[i];
+            const auto width = static_cast<std::size_t>(place.item.width);
+            if (place.column + width > record) fail_with(IoError::record_too_long);
+            read_field(place.item, field_text(line, place.column, width), width, variables[i]);
+        }
+        return false;
+    }
     std::size_t column = 0;
     auto next = variables.begin();
     for (const LayoutItem& item : layout.items()) {

@@ -56,6 +56,12 @@ struct LayoutItem {
     bool is_field() const { return kind <= Kind::text; }
 };
 
+// A field of a layout at its place in the line: the layout's walk, unrolled once.
+struct FieldPlace {
+    LayoutItem item;  // the field, its repeat count 1 and its width set
+    std::size_t column = 0;
+};
+
 // A parsed layout; constant data of the program that owns it, e.g.
 //   static const recordio::RecordLayout point_layout("(I7,2F10.1,F10.3)");
 // Blanks between items are ignored, the parentheses may be left out, and a slash needs no comma
@@ -73,11 +79,17 @@ class RecordLayout {
     }
     // Fields with their repeat counts: how many values one walk takes.
     int field_count() const { return field_count_; }
+    // Every field with its column, when they are fixed: a layout of one line (no slash) whose
+    // fields all have a width (no bare "A"). Empty otherwise.
+    std::span<const FieldPlace> field_places() const { return field_places_; }
 
   private:
+    void place_fields();
+
     std::vector<LayoutItem> items_;
     std::string literals_;
     int field_count_ = 0;
+    std::vector<FieldPlace> field_places_;
 };
 
 // Writes the values through the layout: one line per slash plus the closing line.

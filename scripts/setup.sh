@@ -2,7 +2,7 @@
 # Installs, as root on Debian, whatever the build and the tests need and the machine lacks.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev python3
+          qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg python3
           clang-format)
 missing=()
 for p in "${packages[@]}"; do

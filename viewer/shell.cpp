@@ -7,9 +7,13 @@
 #include "platform/code_page.h"
 #include "platform/drawing.h"
 #include "platform/window_layer.h"
+#include "viewer/about_box.h"
+#include "viewer/choose_colour.h"
 #include "viewer/display_metafile.h"
 #include "viewer/display_settings.h"
+#include "viewer/export_emf.h"
 #include "viewer/open_metafile.h"
+#include "viewer/print_setup.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -25,8 +29,9 @@ constexpr std::string_view FRAME_TITLE = " Harvelt VORA-KX ﾒﾀﾌｧｲﾙ �
 constexpr std::string_view SEPARATOR = "-";
 constexpr int MAIN_SLEEP_MS = 100;
 
-// A menu item as appended: text "-" is a separator. An item whose routine or command this build
-// does not have yet (`built` false) is left out rather than shown dead.
+// A menu item as appended: text "-" is a separator. An item whose routine this build does not
+// have (`built` false) is left out rather than shown dead, with the separators it would leave
+// doubled; `later` marks such an item in the tables below.
 struct MenuEntry {
     int menu;
     std::string_view text;
@@ -59,17 +64,18 @@ std::vector<MenuEntry> japanese_menus() {
         title(1, "ﾌｧｲﾙ(&F)"),
         item(1, "開く(&O)...", routine(open_metafile)),
         separator(1),
+        // The print settings and printing: their routines come with printing.
         later(1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."),
-        later(1, "印刷設定(&S)..."),
+        item(1, "印刷設定(&S)...", routine(print_setup)),
         later(1, "印刷(&P)..."),
         separator(1),
-        later(1, "EMF保存(&W)"),
+        item(1, "EMF保存(&W)", routine(save_emf)),
         separator(1),
-        later(1, "色設定..."),
+        item(1, "色設定...", routine(choose_colour)),
         separator(1),
         item(1, "終了(&X)", routine(exit_viewer)),
         title(2, "編集(&E)"),
-        later(2, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)"),
+        item(2, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)", routine(copy_emf)),
         separator(2),
         command(2, "ﾃｷｽﾄを選択(&T)", Command::select_text),
         command(2, "ｸﾞﾗﾌｨｯｸを選択(&G)", Command::select_graphics),
@@ -93,14 +99,14 @@ std::vector<MenuEntry> japanese_menus() {
         title(6, "ﾍﾙﾌﾟ(&H)"),
         command(6, "目次(&C)", Command::help_contents),
         command(6, "ﾍﾙﾌﾟの使い方(&H)", Command::using_help),
-        later(6, "ﾊﾞｰｼﾞｮﾝ情報(&A)"),
+        item(6, "ﾊﾞｰｼﾞｮﾝ情報(&A)", routine(about_box)),
     };
 }
 
 std::vector<MenuEntry> english_menus() {
     return {
         title(1, "File"),
-        later(1, "Print..."),
+        later(1, "Print..."),  // comes with printing
         command(1, "Save...", Command::save),
         command(1, "Exit", Command::exit),
         title(2, "Edit"),

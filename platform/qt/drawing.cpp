@@ -8,6 +8,7 @@
 #include "platform/drawing.h"
 #include "platform/enh_metafile.h"
 #include "platform/printer.h"
+#include "platform/qt/emf_render.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/surfaces.h"
 
@@ -259,9 +260,12 @@ bool set_clipboard_enh_metafile(EnhMetafile metafile) {
         if (!drawing().clipboard_open || found == drawing().metafiles.end()) return false;
         const QByteArray bytes(reinterpret_cast<const char*>(found->second.data()),
                                static_cast<qsizetype>(found->second.size()));
+        // The EMF bytes under the types that LibreOffice, Inkscape and other readers of EMF ask
+        // for, and beside them a PNG rendering, which every program that pastes pictures takes
+        // (GIMP among them), as the platform's clipboard offers a bitmap beside a metafile.
         auto* data = new QMimeData;
-        data->setData(QStringLiteral("image/emf"), bytes);
-        data->setData(QStringLiteral("image/x-emf"), bytes);
+        for (const QString& type : qt::emf_mime_types()) data->setData(type, bytes);
+        data->setData(QStringLiteral("image/png"), qt::render_emf_png(found->second));
         QGuiApplication::clipboard()->setMimeData(data);
         drawing().metafiles.erase(found);  // the clipboard owns it now
         return true;

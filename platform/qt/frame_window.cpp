@@ -19,6 +19,7 @@
 
 #include "platform/code_page.h"
 #include "platform/qt/plot_surface.h"
+#include "platform/qt/program_icon.h"
 
 namespace platform::qt {
 
@@ -65,6 +66,7 @@ FrameWindow::FrameWindow(LayerState& state) : state_(state) {
     plot_window_ = add_child(area_, plot_scroll_, QStringLiteral("Plot"));
     plot_window_->showMaximized();
 
+    if (const QIcon icon = program_qicon(); !icon.isNull()) setWindowIcon(icon);
     statusBar()->showMessage(QStringLiteral("Ready"));
     build_menus();
     set_menus_ready(state.ready);

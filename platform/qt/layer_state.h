@@ -10,7 +10,10 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/icon.h"
 
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
@@ -46,6 +49,7 @@ struct LayerState {
     bool command_running = false;  // a menu routine or command is running
     std::atomic<bool> paused{false};
     DialogHook dialog_hook;
+    std::optional<IconPicture> program_icon;
 };
 
 LayerState& layer();

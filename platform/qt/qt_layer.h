@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/icon.h"
 #include "platform/types.h"
 
 class QDialog;
@@ -25,6 +26,10 @@ inline constexpr Size DEFAULT_PLOT_SIZE{2200, 1600};
 
 // Sets the plot window's size; only before the windows are created.
 void set_plot_window_size(Size size);
+
+// The program's icon (the frame's, and what dialog icon controls show); only before the windows
+// are created. run_program sets it from the program.
+void set_program_icon(const IconPicture& icon);
 
 // Creates the frame window, its menus and the plot window from what the start-up hook set, and
 // shows them; under the Japanese code page, loads Qt's Japanese texts for its own dialogs. Needs a

@@ -18,6 +18,7 @@
 #include "platform/qt/frame_window.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
+#include "platform/qt/program_icon.h"
 
 namespace platform::qt {
 
@@ -147,7 +148,10 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
         case ControlKind::icon: {
             auto* label = new QLabel(this);
             const QSize size = to_pixels(0, 0, control.width, control.height).size();
-            label->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(size));
+            // The program has one icon: every icon control shows it.
+            const std::optional<IconPicture>& picture = layer().program_icon;
+            label->setPixmap(picture ? draw_icon(*picture, std::min(size.width(), size.height()))
+                                     : style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(size));
             widget = label;
             break;
         }

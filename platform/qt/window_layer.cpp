@@ -24,6 +24,7 @@
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
 #include "platform/qt/plot_surface.h"
+#include "platform/qt/program_icon.h"
 #include "platform/qt/template_dialog.h"
 
 namespace platform::qt {
@@ -187,6 +188,10 @@ using qt::on_gui;
 
 int run_program(int argc, char** argv, const Program& program) {
     QApplication app(argc, argv);
+    if (program.icon != nullptr) {
+        qt::set_program_icon(*program.icon);
+        QApplication::setWindowIcon(qt::program_qicon());
+    }
     if (program.startup == nullptr || !program.startup()) return 1;
     qt::create_windows();
     // The main routine runs on a thread of its own, as the program expects, while every widget

@@ -220,6 +220,23 @@ std::string random_real_text(recordio_test::Xorshift& next) {
     return text;
 }
 
+// A fixed-column field as records hold it: blanks, an optional sign, up to 20 digits with or
+// without a point, blanks; now and then a blank or a second point inside.
+std::string random_field_text(recordio_test::Xorshift& next) {
+    std::string text(next() % 4, ' ');
+    if (next() % 3 == 0) text += next() % 2 == 0 ? '-' : '+';
+    const auto digits = static_cast<int>(next() % 21);
+    const auto point = static_cast<int>(next() % (digits + 2));  // digits + 1: no point
+    for (int i = 0; i < digits; ++i) {
+        if (i == point) text += '.';
+        text += static_cast<char>('0' + next() % 10);
+        if (next() % 64 == 0) text += next() % 2 == 0 ? ' ' : '.';
+    }
+    if (point == digits) text += '.';
+    text.append(next() % 3, ' ');
+    return text;
+}
+
 // The quick reading of plain decimals inside parse_real against the full rule alone: the same
 // status, and on success the same bits, for every text, blank rule and count of implied decimals.
 TEST(ParseReal, QuickReadingAgreesWithTheFullRule) {
@@ -242,9 +259,10 @@ TEST(ParseReal, QuickReadingAgreesWithTheFullRule) {
                                       "4.9e-324",
                                       "1e400"};
     for (int i = 0; i < 200000; ++i) texts.push_back(random_real_text(next));
+    for (int i = 0; i < 200000; ++i) texts.push_back(random_field_text(next));
     for (const std::string& text : texts) {
         for (const bool skip_blanks : {false, true}) {
-            for (const int implied : {0, 1, 3, 7}) {
+            for (const int implied : {0, 1, 3, 5, 7, 23}) {
                 double quick = -1.0;
                 double full = -1.0;
                 const NumberStatus want =

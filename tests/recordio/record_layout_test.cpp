@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "line_file.h"
+#include "recordio/number_text.h"
+#include "xorshift.h"
 
 namespace {
 
@@ -256,6 +259,13 @@ TEST(ReadLayout, IntegersAndTexts) {
     recordio::read_layout(lines().holding("ab\n"), RecordLayout("(3X,A4)"),
                           {std::span<char>(text4)});
     EXPECT_EQ(std::string(text4, 4), "    ");
+    // A field that the line's end cuts: its missing columns are blanks.
+    recordio::read_layout(lines().holding("abcde\n"), RecordLayout("(A6)"),
+                          {std::span<char>(text4)});
+    EXPECT_EQ(std::string(text4, 4), "cde ");
+    recordio::read_layout(lines().holding("xab\n"), RecordLayout("(1X,A3)"),
+                          {std::span<char>(text4)});
+    EXPECT_EQ(std::string(text4, 4), "ab  ");
 }
 
 TEST(ReadLayout, SlashTakesTheNextLineAndTheRestOfALineIsLeft) {
@@ -355,3 +365,78 @@ TEST(LayoutErrorReading, EndOfInputWithoutEndBranch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line of fixed-column fields as the record files hold them, now and then cut short, with
+// blanks inside numbers, numbers without a point, exponents and text columns.
+std::string random_record_line(recordio_test::Xorshift& next) {
+    static constexpr char alphabet[] = "0123456789012345678901234567890123456789     .-+";
+    std::string line;
+    const auto length = static_cast<std::size_t>(next() % 120);
+    while (line.size() < length) {
+        const auto field = static_cast<std::size_t>(next() % 12);
+        std::string text(next() % 4, ' ');
+        for (std::size_t i = 0; i < field; ++i) {
+            const char c = alphabet[next() % (sizeof alphabet - 1)];
+            text += c == '.' && text.find('.') != std::string::npos ? '1' : c;
+        }
+        if (next() % 16 == 0) text += "E+2";
+        line += text;
+    }
+    return line.substr(0, length);
+}
+
+}  // namespace
+
+// Layouts of one line read each field at its precomputed column; a layout ending in a bare "A"
+// (which no variable reaches) walks its items one by one. Both must give the same values for
+// every line that reads without an error.
+TEST(ReadLayout, FieldPlacesAgreeWithTheItemWalk) {
+    const RecordLayout placed("(I7,I3,F7.4,A3,2F8.1,E10.4,3X,'lit',I5,F11.3,A6,2A4)");
+    const RecordLayout walked("(I7,I3,F7.4,A3,2F8.1,E10.4,3X,'lit',I5,F11.3,A6,2A4,A)");
+    ASSERT_FALSE(placed.field_places().empty());
+    ASSERT_TRUE(walked.field_places().empty());
+    struct Values {
+        std::int32_t i7 = 0, i3 = 0, i5 = 0;
+        double f7 = 0, f11 = 0;
+        float f8[2] = {}, e10 = 0;
+        char a3[3] = {}, a6[4] = {}, a4[2][6] = {};
+        bool operator==(const Values&) const = default;
+    };
+    const auto read = [](const RecordLayout& layout, const std::string& line) {
+        Values v;
+        recordio::read_layout(
+            lines().holding(line + "\n"), layout,
+            {v.i7, v.i3, v.f7, std::span<char>(v.a3), v.f8[0], v.f8[1], v.e10, v.i5, v.f11,
+             std::span<char>(v.a6), std::span<char>(v.a4[0]), std::span<char>(v.a4[1])});
+        return v;
+    };
+    recordio_test::Xorshift next(0x51ED270B27A5A3u);
+    int compared = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string line = random_record_line(next);
+        // Only lines whose every number reads: a failing field would end the run.
+        const auto numbers_read = [&] {
+            struct Numeric {
+                std::size_t column, width;
+                int decimals;  // -1: an integer field
+            };
+            static const Numeric numeric[] = {{0, 7, -1}, {7, 3, -1},  {10, 7, 4},  {20, 8, 1},
+                                              {28, 8, 1}, {36, 10, 4}, {52, 5, -1}, {57, 11, 3}};
+            for (const auto& [column, width, decimals] : numeric) {
+                const std::string text = line.size() > column ? line.substr(column, width) : "";
+                double real = 0;
+                std::int32_t whole = 0;
+                const auto status = decimals < 0 ? recordio::parse_integer(text, true, whole)
+                                                 : recordio::parse_real(text, true, decimals, real);
+                if (status != recordio::NumberStatus::ok || std::fabs(real) > 3e38) return false;
+            }
+            return true;
+        };
+        if (!numbers_read()) continue;
+        ASSERT_EQ(read(placed, line), read(walked, line)) << '"' << line << '"';
+        ++compared;
+    }
+    EXPECT_GT(compared, 200) << "too few lines read without an error to compare";
+}

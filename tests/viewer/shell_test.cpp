@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
 #include "fake_viewer.h"
+#include "viewer/about_box.h"
+#include "viewer/choose_colour.h"
 #include "viewer/display_metafile.h"
 #include "viewer/display_settings.h"
+#include "viewer/export_emf.h"
 #include "viewer/open_metafile.h"
+#include "viewer/print_setup.h"
 
 namespace {
 
@@ -46,20 +51,27 @@ Lines menu_lines(std::initializer_list<MenuLine> items) {
     return lines;
 }
 
-// The items whose routines this build has not yet (printing, export, colour, About) are left
-// out, and the separators around them.
+// The print settings and print items, whose routines come with printing, are left out.
 const Lines JAPANESE_MENUS = join({
     menu_lines({
         {1, "ﾌｧｲﾙ(&F)", "nothing", 0},
         {1, "開く(&O)...", "routine", 1},
         {1, "-", "nothing", 2},
-        {1, "終了(&X)", "routine", 3},
+        {1, "印刷設定(&S)...", "routine", 3},
+        {1, "-", "nothing", 4},
+        {1, "EMF保存(&W)", "routine", 5},
+        {1, "-", "nothing", 6},
+        {1, "色設定...", "routine", 7},
+        {1, "-", "nothing", 8},
+        {1, "終了(&X)", "routine", 9},
         {2, "編集(&E)", "nothing", 0},
-        {2, "ﾃｷｽﾄを選択(&T)", "command select_text", 1},
-        {2, "ｸﾞﾗﾌｨｯｸを選択(&G)", "command select_graphics", 2},
-        {2, "すべて選択(&A)", "command select_all", 3},
-        {2, "ｺﾋﾟｰ(&C)", "command copy", 4},
-        {2, "張り付け(&P)", "command paste", 5},
+        {2, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)", "routine", 1},
+        {2, "-", "nothing", 2},
+        {2, "ﾃｷｽﾄを選択(&T)", "command select_text", 3},
+        {2, "ｸﾞﾗﾌｨｯｸを選択(&G)", "command select_graphics", 4},
+        {2, "すべて選択(&A)", "command select_all", 5},
+        {2, "ｺﾋﾟｰ(&C)", "command copy", 6},
+        {2, "張り付け(&P)", "command paste", 7},
         {3, "表示(&V)", "nothing", 0},
         {3, "ﾒﾀﾌｧｲﾙ表示(&D)", "routine", 1},
         {3, "ﾒﾀﾌｧｲﾙ表示設定(&Q)", "routine", 2},
@@ -77,6 +89,7 @@ const Lines JAPANESE_MENUS = join({
         {6, "ﾍﾙﾌﾟ(&H)", "nothing", 0},
         {6, "目次(&C)", "command help_contents", 1},
         {6, "ﾍﾙﾌﾟの使い方(&H)", "command using_help", 2},
+        {6, "ﾊﾞｰｼﾞｮﾝ情報(&A)", "routine", 3},
     }),
     {"set_menu_item_kind 6 1 enabled", "set_menu_item_kind 5 5 enabled"},
 });
@@ -128,7 +141,12 @@ TEST_F(Shell, JapaneseMenusUnderCodePage932) {
     EXPECT_TRUE(viewer::build_menus());
     EXPECT_EQ(fake::log(), join({{"set_frame_rect 10 10 600 400"}, JAPANESE_MENUS}));
     EXPECT_EQ(routine_of(1, 1), static_cast<platform::MenuRoutine>(viewer::open_metafile));
-    EXPECT_EQ(routine_of(1, 3), static_cast<platform::MenuRoutine>(viewer::exit_viewer));
+    EXPECT_EQ(routine_of(1, 3), static_cast<platform::MenuRoutine>(viewer::print_setup));
+    EXPECT_EQ(routine_of(1, 5), static_cast<platform::MenuRoutine>(viewer::save_emf));
+    EXPECT_EQ(routine_of(1, 7), static_cast<platform::MenuRoutine>(viewer::choose_colour));
+    EXPECT_EQ(routine_of(1, 9), static_cast<platform::MenuRoutine>(viewer::exit_viewer));
+    EXPECT_EQ(routine_of(2, 1), static_cast<platform::MenuRoutine>(viewer::copy_emf));
+    EXPECT_EQ(routine_of(6, 3), static_cast<platform::MenuRoutine>(viewer::about_box));
     EXPECT_EQ(routine_of(3, 1), static_cast<platform::MenuRoutine>(viewer::display_metafile));
     EXPECT_EQ(routine_of(3, 2), static_cast<platform::MenuRoutine>(viewer::display_settings));
 }
@@ -144,7 +162,7 @@ TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
     const testsupport::ScratchDir folder;
     const std::string path = folder.write("one.vkm", "0 0 2 3\n100 0 2 2\n");
     fake::script(fake::FileDialogAnswer{path});
-    fake::queue_menu_choice(1, 3);  // 終了(&X)
+    fake::queue_menu_choice(1, 9);  // 終了(&X)
     EXPECT_EQ(platform::run_program(0, nullptr, {viewer::build_menus, viewer::viewer_main}), 0);
     const Lines paper_pens = {
         "create_pen solid 1 255 255 255 -> pen1", "create_pen solid 1 0 0 0 -> pen2",
@@ -182,7 +200,7 @@ TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
     ASSERT_NE(ready, log.end());
     EXPECT_NE(std::find(log.begin(), ready, "write_line plot \" Meta_fname = one\""), ready);
     EXPECT_EQ(Lines(ready, log.end()),
-              join({{"main_routine_ready", "sleep_ms 100", "choose_menu_item 1 3 \"終了(&X)\""},
+              join({{"main_routine_ready", "sleep_ms 100", "choose_menu_item 1 9 \"終了(&X)\""},
                     deleted,
                     {"end_run"}}));
     EXPECT_EQ(fake::window_title(platform::frame_window()),
@@ -217,6 +235,95 @@ TEST_F(Shell, InitViewerSetsTheDefaults) {
     EXPECT_TRUE(state.portrait);
     EXPECT_TRUE(state.y_equals_x);
     EXPECT_FALSE(state.print_frame);
+}
+
+TEST_F(Shell, ColourDialogStartsWithFifteenWhiteCustomColoursAndKeepsTheSixteenth) {
+    const std::string white15 = [] {
+        std::string colours;
+        for (int i = 0; i < 15; ++i) colours += " 255 255 255";
+        return colours;
+    }();
+    // The user puts red into custom colour 4 and a grey into 16, and confirms green.
+    fake::script(
+        fake::ColourDialogAnswer{true, {0, 255, 0}, {{3, {255, 0, 0}}, {15, {10, 20, 30}}}});
+    EXPECT_EQ(viewer::choose_colour(false), 0);
+    fake::script(fake::ColourDialogAnswer{false, {}, {}});
+    EXPECT_EQ(viewer::choose_colour(false), 0);
+    EXPECT_EQ(fake::log(),
+              (Lines{
+                  "choose_colour_dialog none 0 0 255 0x0 custom" + white15 + " 0 0 0",
+                  "  -> ok 0 255 0",
+                  "choose_colour_dialog none 0 0 255 0x0 custom" + white15 + " 10 20 30",
+                  "  -> cancel",
+              }));
+}
+
+TEST_F(Shell, PrintSetupKeepsTheConfirmedRecordWithoutItsPrinter) {
+    viewer::ViewerState state;
+    fake::script(fake::PrintDialogAnswer{true, 2, true, {}});
+    viewer::print_setup(state);
+    EXPECT_TRUE(state.print_setup_saved);
+    EXPECT_EQ(state.print_setup_record.copies, 2);
+    EXPECT_TRUE(platform::is_none(state.print_setup_record.device_mode));
+    EXPECT_TRUE(platform::is_none(state.print_setup_record.device_names));
+    // A cancelled setup keeps the earlier record; the next one starts from it, without devices.
+    fake::script(fake::PrintDialogAnswer{false, 1, true, {}});
+    viewer::print_setup(state);
+    EXPECT_EQ(state.print_setup_record.copies, 2);
+    fake::script(fake::PrintDialogAnswer{true, 3, true, {}});
+    viewer::print_setup(state);
+    EXPECT_EQ(state.print_setup_record.copies, 3);
+    EXPECT_EQ(state.print_setup_record.flags, platform::PRINT_PRINT_SETUP);
+    EXPECT_EQ(fake::log(), (Lines{
+                               "print_dialog none none none 0x40 copies 0",
+                               "  -> ok device1 device2 none copies 2",
+                               "release_device_handle device1",
+                               "release_device_handle device2",
+                               "print_dialog none none none 0x40 copies 2",
+                               "  -> cancel",
+                               "print_dialog none none none 0x40 copies 2",
+                               "  -> ok device3 device4 none copies 3",
+                               "release_device_handle device3",
+                               "release_device_handle device4",
+                           }));
+}
+
+TEST_F(Shell, AboutBoxShowsDialog102) {
+    fake::script(fake::DialogAnswer{1, {}});
+    EXPECT_EQ(viewer::about_box(false), 0);
+    EXPECT_EQ(fake::log(),
+              (Lines{"open_dialog 102", "run_dialog 102", "  -> 1", "close_dialog 102"}));
+    const platform::DialogTemplate& about = viewer::about_dialog_template();
+    EXPECT_EQ(about.number, 102);
+    EXPECT_EQ(about.caption, "");
+    EXPECT_FALSE(about.close_box);
+    EXPECT_EQ(about.width, 209);
+    EXPECT_EQ(about.height, 119);
+    EXPECT_EQ(about.font_name, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(about.font_points, 9);
+    using platform::ControlKind;
+    const struct {
+        int id;
+        ControlKind kind;
+        int x, y, width, height;
+        const char* text;
+    } controls[] = {
+        {1, ControlKind::default_push_button, 143, 87, 50, 14, "OK"},
+        {1000, ControlKind::icon, 31, 24, 20, 20, "101"},
+        {platform::NO_CONTROL_ID, ControlKind::text, 71, 23, 104, 8, "Metafile ﾌﾟﾘﾝﾄ ﾕｰﾃｨﾘﾃｨｰ"},
+        {platform::NO_CONTROL_ID, ControlKind::text, 75, 40, 90, 18, "Version 1.0a"},
+    };
+    ASSERT_EQ(about.controls.size(), std::size(controls));
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const platform::ControlTemplate& got = about.controls[i];
+        EXPECT_EQ(got.id, controls[i].id) << i;
+        EXPECT_EQ(got.kind, controls[i].kind) << i;
+        EXPECT_EQ((std::array{got.x, got.y, got.width, got.height}),
+                  (std::array{controls[i].x, controls[i].y, controls[i].width, controls[i].height}))
+            << i;
+        EXPECT_EQ(got.text, controls[i].text) << i;
+    }
+    EXPECT_EQ(about.controls[0].style, platform::STYLE_TAB_STOP);
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 //   OUT_PREFIX-page-dialog.png  the first page with the page dialog over it (if it has pages),
 //   OUT_PREFIX-plot.png         the frame and the plot after the display,
 //   OUT_PREFIX-menu.png         the same with the "表示" menu (or "View") dropped down,
+//   OUT_PREFIX-file-menu.png    the same with the "ﾌｧｲﾙ" menu (or "File") dropped down,
+//   OUT_PREFIX-about.png        the About dialog (Japanese menus only),
 //   OUT_PREFIX-closed.png       the frame after the plot window was closed by its window menu,
 //   OUT_PREFIX-reopened.png     the plot window back with its plot after "ﾒﾀﾌｧｲﾙ表示(&D)"
-//                               (Japanese menus only: the English ones have no display item).
+//                               (these two with the Japanese menus only),
+// and, with the Japanese menus, exports the page shown with "EMF保存(&W)" into OUT_PREFIX's
+// folder (as BASE_NAME.emf), for a look with an independent EMF reader.
 // Run it under a display, e.g. xvfb-run -s "-screen 0 1024x768x24" viewer_screenshot ...; under
 // the offscreen platform the pictures hold the frame window alone, without the desktop.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,6 +32,7 @@
 
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
+#include "viewer/about_box.h"
 #include "viewer/shell.h"
 
 namespace {
@@ -59,6 +65,11 @@ void answer_dialog(QDialog& dialog) {
         dialog.accept();
         return;
     }
+    if (dialog.windowTitle().isEmpty()) {  // the About dialog has no caption
+        save_screen(QStringLiteral("about"));
+        dialog.accept();
+        return;
+    }
     static bool first = true;
     if (first) save_screen(QStringLiteral("page-dialog"));
     first = false;
@@ -67,32 +78,48 @@ void answer_dialog(QDialog& dialog) {
     }
 }
 
-void show_view_menu() {
-    const QList<QAction*> titles = platform::qt::frame()->menuBar()->actions();
-    for (QAction* title : titles) {
-        if (title->text() != QStringLiteral("表示(&V)") && title->text() != QStringLiteral("View"))
-            continue;
-        QMenuBar* bar = platform::qt::frame()->menuBar();
-        bar->setActiveAction(title);
-        save_screen(QStringLiteral("menu"));
-        title->menu()->close();
-    }
-}
-
-QAction* menu_item(const QString& text) {
+QAction* menu_title(const QString& japanese, const QString& english) {
     for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
-        if (title->menu() == nullptr) continue;
-        for (QAction* item : title->menu()->actions()) {
-            if (item->text() == text) return item;
-        }
+        if (title->text() == japanese || title->text() == english) return title;
     }
     return nullptr;
+}
+
+void show_menu(const QString& japanese, const QString& english, const QString& picture) {
+    QAction* title = menu_title(japanese, english);
+    if (title == nullptr) return;
+    platform::qt::frame()->menuBar()->setActiveAction(title);
+    save_screen(picture);
+    title->menu()->close();
+}
+
+QAction* menu_item(const QString& menu, const QString& item) {
+    QAction* title = menu_title(menu, menu);
+    if (title == nullptr) return nullptr;
+    for (QAction* action : title->menu()->actions()) {
+        if (action->text() == item) return action;
+    }
+    return nullptr;
+}
+
+// The About dialog, pictured by answer_dialog, and the export into OUT_PREFIX's folder.
+void about_and_export() {
+    if (QAction* about = menu_item(QStringLiteral("ﾍﾙﾌﾟ(&H)"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"))) {
+        about->trigger();
+    }
+    if (QAction* save = menu_item(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("EMF保存(&W)"))) {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QFileInfo(out_prefix).absolutePath());
+        save->trigger();
+        std::printf("exported into %s\n", QDir::currentPath().toLocal8Bit().constData());
+        QDir::setCurrent(before);
+    }
 }
 
 // Closes the plot window as its close box does (the "Close" item of its window menu), then
 // displays the metafile again from the menu.
 void close_and_display_again() {
-    QAction* display = menu_item(QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"));
+    QAction* display = menu_item(QStringLiteral("表示(&V)"), QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"));
     if (display == nullptr) return;
     for (QMdiSubWindow* window : platform::qt::mdi_area()->subWindowList()) {
         if (!window->windowTitle().startsWith(QStringLiteral(" VORA-KX"))) continue;
@@ -109,7 +136,10 @@ void screenshot_main() {
         QCoreApplication::instance(),
         [] {
             save_screen(QStringLiteral("plot"));
-            show_view_menu();
+            show_menu(QStringLiteral("表示(&V)"), QStringLiteral("View"), QStringLiteral("menu"));
+            show_menu(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("File"),
+                      QStringLiteral("file-menu"));
+            about_and_export();
             close_and_display_again();
         },
         Qt::BlockingQueuedConnection);
@@ -127,5 +157,6 @@ int main(int argc, char** argv) {
     metafile = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     out_prefix = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     platform::qt::set_dialog_hook(answer_dialog);
-    return platform::run_program(argc, argv, {viewer::build_menus, screenshot_main});
+    return platform::run_program(argc, argv,
+                                 {viewer::build_menus, screenshot_main, &viewer::program_icon()});
 }

@@ -1,0 +1,27 @@
+// Bitmap renderings of a recorded enhanced metafile, for programs that paste pictures only.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+#include <cstdint>
+#include <span>
+
+namespace platform::qt {
+
+// The MIME types under which the clipboard offers the EMF bytes: the common two, and
+// LibreOffice's own, which its X11 and Wayland clipboards ask for.
+QStringList emf_mime_types();
+
+// The longest side of a rendering, in pixels; larger pictures are scaled down to it.
+inline constexpr int RENDER_MAX_SIDE = 4096;
+
+// The picture on white, one pixel per logical unit (50 to the inch, as the frame counts them),
+// covering the frame; scaled down when a side would pass RENDER_MAX_SIDE. A null image when the
+// stream has no readable header.
+QImage render_emf(std::span<const std::uint8_t> stream);
+
+// The rendering as PNG bytes (empty when there is none).
+QByteArray render_emf_png(std::span<const std::uint8_t> stream);
+
+}  // namespace platform::qt

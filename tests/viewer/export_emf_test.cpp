@@ -1,0 +1,306 @@
+// The enhanced-metafile export against the recording fake: the calls of one export, read like
+// the examples of the export's description.
+#include "viewer/export_emf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
+#include "fake_viewer.h"
+#include "platform/drawing.h"
+#include "viewer/plot_record.h"
+
+namespace {
+
+namespace fake = platform::fake;
+using viewer_test::FakeViewer;
+using viewer_test::join;
+using viewer_test::Lines;
+
+// The paper pens are pen1 (white, paper pen 0) to pen17 (paper pen 16); the white pen is pen18.
+std::string paper_pen(int index) {
+    return "pen" + std::to_string(index + 1);
+}
+constexpr const char* WHITE_PEN = "pen18";
+
+Lines start(const std::string& target, int right, int bottom) {
+    return {"create_enh_metafile " + target + " 0 0 " + std::to_string(right) + " " +
+                std::to_string(bottom) + " \"VORA-KX\\0\\0\\0\" -> surface1",
+            "set_map_mode surface1 text", "set_background_mode surface1 transparent",
+            std::string("select_pen surface1 ") + WHITE_PEN};
+}
+
+const Lines FILE_END = {"close_enh_metafile surface1 -> emf1", "delete_enh_metafile emf1"};
+const Lines CLIPBOARD_END = {"close_enh_metafile surface1 -> emf1", "open_clipboard frame -> true",
+                             "empty_clipboard", "set_clipboard_enh_metafile emf1",
+                             "close_clipboard"};
+
+std::string move(int x, int y) {
+    return "move_to surface1 " + std::to_string(x) + " " + std::to_string(y);
+}
+std::string line(int x, int y) {
+    return "line_to surface1 " + std::to_string(x) + " " + std::to_string(y);
+}
+std::string select(int paper) {
+    return "select_pen surface1 " + paper_pen(paper);
+}
+
+// Three pages, extent 0 to 10 in x and y (display units): a point (x, y) lands at
+// (x + 10, 20 - y), and the frame is ((10 x 25400 + 508000) / 500) = 1524 on both sides.
+constexpr const char* THREE_PAGES =
+    "0 0 2 3\n"       // page 1: move to (10, 20)
+    "100 0 2 -2\n"    //   red line to (20, 20), page end
+    "0 100 4 3\n"     // page 2: move to (10, 10)
+    "100 100 4 -3\n"  //   move to (20, 10), page end
+    "50 50 7 3\n"     // page 3: move to (15, 15)
+    "60 60 7 2\n"     //   blue line to (16, 14)
+    "0 0 0 999\n";
+
+const Lines PAGE_1 = {move(10, 20), select(2), line(20, 20), move(20, 20)};
+const Lines PAGE_2 = {move(10, 10), move(20, 10), move(20, 10)};
+const Lines PAGE_3 = {move(15, 15), select(7), line(16, 14)};
+
+class ExportEmf : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::current_path(viewer.folder.path());
+        viewer.state.base_name = "survey" + std::string(250, ' ');
+        for (std::size_t i = 0; i < viewer::PAPER_COLOURS.size(); ++i) {
+            viewer.state.paper_pens[i] =
+                platform::create_pen(platform::PenStyle::solid, 1, viewer::PAPER_COLOURS[i]);
+        }
+        viewer.state.white_pen =
+            platform::create_pen(platform::PenStyle::solid, 1, platform::WHITE);
+    }
+    void TearDown() override { std::filesystem::current_path(folder_before_); }
+
+    void load(std::string_view content) {
+        viewer.load(content);
+        viewer.state.search_address = 0;
+    }
+
+    // After the export the metafile is rewound: the next read gives its first record.
+    void expect_rewound(const viewer::PlotRecord& first) {
+        viewer::PlotRecord record;
+        ASSERT_EQ(viewer::read_plot_record(viewer.state.metafile, record),
+                  viewer::ReadOutcome::record);
+        EXPECT_EQ(record, first);
+    }
+
+    std::vector<std::uint8_t> file_bytes(const char* name) {
+        const std::string bytes = viewer.folder.read(name);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    const std::filesystem::path folder_before_ = std::filesystem::current_path();
+    FakeViewer viewer;
+};
+
+TEST_F(ExportEmf, SearchAddressZeroGivesAnEmptyPictureWithTheFullFrame) {
+    load(THREE_PAGES);
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(), join({start("\"survey.emf\"", 1524, 1524), FILE_END}));
+    expect_rewound({0, 0, 2, 3});
+    const auto bytes = fake::enh_metafile_bytes({1});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(file_bytes("survey.emf"), *bytes);
+}
+
+TEST_F(ExportEmf, PageWiseDisplayOffRecordsEveryPageOverEachOther) {
+    load(THREE_PAGES);
+    viewer.state.use_search_address = false;
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(),
+              join({start("\"survey.emf\"", 1524, 1524), PAGE_1, PAGE_2, PAGE_3, FILE_END}));
+}
+
+TEST_F(ExportEmf, OnlyThePageAtWhichTheDisplayStopped) {
+    load(THREE_PAGES);
+    const struct {
+        std::int32_t search_address;
+        Lines records;
+    } cases[] = {
+        {1, PAGE_1},
+        // Skipped pages draw nothing, but their page ends move the current position.
+        {2, join({{move(20, 20)}, PAGE_2})},
+        {3, join({{move(20, 20), move(20, 10)}, PAGE_3})},
+    };
+    for (const auto& c : cases) {
+        fake::clear_log();
+        viewer.state.search_address = c.search_address;
+        viewer::write_emf(viewer.state, true);
+        const std::string emf = "emf" + std::to_string(c.search_address);
+        Lines expected =
+            join({start("\"survey.emf\"", 1524, 1524),
+                  c.records,
+                  {"close_enh_metafile surface1 -> " + emf, "delete_enh_metafile " + emf}});
+        for (std::string& l : expected) {
+            const auto at = l.find("surface1");
+            if (at != std::string::npos)
+                l.replace(at, 8, "surface" + std::to_string(c.search_address));
+        }
+        EXPECT_EQ(fake::log(), expected) << "search_address " << c.search_address;
+    }
+}
+
+TEST_F(ExportEmf, ADrawOpeningPageThreeStartsAtPageTwosEndPoint) {
+    load("0 0 1 3\n100 0 1 -2\n0 100 1 3\n100 100 1 -3\n60 60 7 2\n0 0 0 999\n");
+    viewer.state.search_address = 3;
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(), join({start("\"survey.emf\"", 1524, 1524),
+                                 {move(20, 20), move(20, 10), select(7), line(16, 14)},
+                                 FILE_END}));
+}
+
+TEST_F(ExportEmf, PensAreSelectedWhenTheDrawPenChanges) {
+    // Extent x 0 to 123 and y -123 to 0: a point (x, y) lands at (x + 10, 10 - y); the frame is
+    // (123 x 25400 + 508000) / 500 = 7264 on both sides.
+    load(
+        "0 0 5 3\n"
+        "10 0 5 2\n"    // cyan, paper pen 5
+        "20 0 5 2\n"    // the same pen: no selection
+        "30 0 21 2\n"   // pen 21 is paper pen 5 again, selected because the number changed
+        "40 0 1 150\n"  // ignored
+        "50 0 21 2\n"
+        "60 0 1 -20\n"  // no drawing, no page end
+        "70 0 -1 2\n"   // negative pens draw white, as on the screen: paper pen 0
+        "80 0 -17 2\n"
+        "90 0 -16 2\n"  // a multiple of 16 takes paper pen 16
+        "100 0 0 2\n"
+        "1234 -1234 16 2\n");  // 123 and -123 display units
+    viewer.state.search_address = 1;
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(),
+              join({start("\"survey.emf\"", 7264, 7264),
+                    {move(10, 10), select(5), line(11, 10), line(12, 10), select(5), line(13, 10),
+                     line(15, 10), select(0), line(17, 10), select(0), line(18, 10), select(16),
+                     line(19, 10), select(16), line(20, 10), select(16), line(133, 133)},
+                    FILE_END}));
+}
+
+TEST_F(ExportEmf, PaperPensOfPenNumbers) {
+    const struct {
+        std::int32_t pen;
+        std::size_t paper;
+    } cases[] = {
+        {1, 1},
+        {15, 15},
+        {16, 16},
+        {0, 16},
+        {17, 1},
+        {21, 5},
+        {-1, 0},
+        {-15, 0},
+        {-16, 16},
+        {-17, 0},
+        {-32, 16},
+        {std::numeric_limits<std::int32_t>::max(), 15},
+        {std::numeric_limits<std::int32_t>::min(), 16},
+    };
+    for (const auto& c : cases) EXPECT_EQ(viewer::paper_pen_index(c.pen), c.paper) << c.pen;
+}
+
+TEST_F(ExportEmf, FrameRectangle) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t x_min, x_max, y_min, y_max;
+        std::int32_t right, bottom;
+    } cases[] = {
+        {0, 0, 0, 0, 1016, 1016},
+        {-10, 3200, -20, 2500, 164084, 129032},
+        // The last extent whose 32-bit products fit, and the first that would overflow them:
+        // (84527 x 25400 + 508000) / 500 = 4294987.6.
+        {0, 84526, 0, 84527, 4294936, 4294987},
+        {-50000, 50000, 0, 1000000, 5081016, 50801016},
+        // Beyond the 32-bit range the frame stays at its largest value.
+        {-214748364, 214748364, 9999, 214748364, MAX, MAX},
+    };
+    for (const auto& c : cases) {
+        viewer.state.x_min = c.x_min;
+        viewer.state.x_max = c.x_max;
+        viewer.state.y_min = c.y_min;
+        viewer.state.y_max = c.y_max;
+        EXPECT_EQ(viewer::emf_frame(viewer.state), (platform::EmfFrame{0, 0, c.right, c.bottom}))
+            << c.x_min << " " << c.x_max << " " << c.y_min << " " << c.y_max;
+    }
+}
+
+TEST_F(ExportEmf, FileNames) {
+    EXPECT_EQ(viewer::emf_file_name("survey" + std::string(250, ' ')), "survey.emf");
+    EXPECT_EQ(viewer::emf_file_name(std::string(256, ' ')), ".emf");
+    EXPECT_EQ(viewer::emf_file_name(""), ".emf");
+    EXPECT_EQ(viewer::emf_file_name("a b  "), "a b.emf");
+}
+
+TEST_F(ExportEmf, ToTheClipboardTheSameBytesAsTheFile) {
+    load(THREE_PAGES);
+    viewer.state.search_address = 1;
+    viewer::write_emf(viewer.state, false);
+    EXPECT_EQ(fake::log(), join({start("memory", 1524, 1524), PAGE_1, CLIPBOARD_END}));
+    EXPECT_EQ(fake::clipboard_enh_metafile(), platform::EnhMetafile{1});
+    expect_rewound({0, 0, 2, 3});
+    viewer::write_emf(viewer.state, true);
+    const auto on_clipboard = fake::enh_metafile_bytes({1});
+    ASSERT_TRUE(on_clipboard);
+    EXPECT_EQ(file_bytes("survey.emf"), *on_clipboard);
+}
+
+TEST_F(ExportEmf, AClipboardThatDoesNotOpenGetsNothing) {
+    fake::reset({.plot_size = {640, viewer_test::PLOT_HEIGHT}, .clipboard_opens = false});
+    SetUp();
+    load(THREE_PAGES);
+    viewer.state.search_address = 1;
+    viewer::write_emf(viewer.state, false);
+    EXPECT_EQ(fake::log(), join({start("memory", 1524, 1524),
+                                 PAGE_1,
+                                 {"close_enh_metafile surface1 -> emf1",
+                                  "open_clipboard frame -> false", "delete_enh_metafile emf1"}}));
+    EXPECT_FALSE(fake::clipboard_enh_metafile());
+}
+
+TEST_F(ExportEmf, AFileThatCannotBeCreatedStopsBeforeReading) {
+    load(THREE_PAGES);
+    viewer.state.search_address = 1;
+    // The name is taken by a folder.
+    std::filesystem::create_directory(viewer.folder.path() / "survey.emf");
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(
+        fake::log(),
+        Lines{"create_enh_metafile \"survey.emf\" 0 0 1524 1524 \"VORA-KX\\0\\0\\0\" -> none"});
+    EXPECT_TRUE(std::filesystem::is_directory(viewer.folder.path() / "survey.emf"));
+    // The metafile was not read, nor rewound: it is still where the scan left it, at its end.
+    viewer::PlotRecord record;
+    EXPECT_EQ(viewer::read_plot_record(viewer.state.metafile, record),
+              viewer::ReadOutcome::end_of_file);
+}
+
+TEST_F(ExportEmf, ARecordThatNoLongerReadsEndsThePass) {
+    load("0 0 2 3\n100 0 2 2\n200 0 2 2\n");
+    viewer.state.search_address = 1;
+    viewer.rewrite("0 0 2 3\n100 0 2 2\nabc 0 2 2\n300 0 2 2\n");
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(), join({start("\"survey.emf\"", 2032, 1016),
+                                 {move(10, 10), select(2), line(20, 10)},
+                                 FILE_END}));
+    expect_rewound({0, 0, 2, 3});
+    // What was recorded is a whole picture: the header counts every byte of the file.
+    const std::vector<std::uint8_t> bytes = file_bytes("survey.emf");
+    ASSERT_GT(bytes.size(), 56u);
+    const std::uint32_t counted = bytes[48] | (bytes[49] << 8) | (bytes[50] << 16) |
+                                  (static_cast<std::uint32_t>(bytes[51]) << 24);
+    EXPECT_EQ(counted, bytes.size());
+}
+
+TEST_F(ExportEmf, MenuRoutinesUseTheViewerState) {
+    viewer::ViewerState& state = viewer::viewer_state();
+    state.base_name = "menu";
+    state.white_pen = viewer.state.white_pen;
+    EXPECT_EQ(viewer::save_emf(false), 0);
+    EXPECT_TRUE(viewer.folder.exists("menu.emf"));
+    EXPECT_EQ(viewer::copy_emf(false), 0);
+    EXPECT_EQ(fake::clipboard_enh_metafile(), platform::EnhMetafile{2});
+}
+
+}  // namespace

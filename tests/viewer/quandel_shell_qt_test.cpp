@@ -1,0 +1,277 @@
+// The viewer's shell on the Qt layer: both menu sets, the export to a file and to the clipboard,
+// the colour, page-setup and About dialogs, and the frame's menus while those dialogs are open.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QTest>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/qt/program_icon.h"
+#include "platform/qt/qt_layer.h"
+#include "program_run.h"
+#include "viewer/about_box.h"
+#include "viewer/shell.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+namespace qt = platform::qt;
+
+QAction* menu_action(const QString& menu_title, const QString& item_text) {
+    for (QAction* title : qt::frame()->menuBar()->actions()) {
+        if (title->text() != menu_title) continue;
+        for (QAction* item : title->menu()->actions()) {
+            if (item->text() == item_text) return item;
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton* button_with_text(QDialog& dialog, const QString& text) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+// The menu bar as "title: item | item | - | item" lines, "-" for a separator.
+QStringList menu_bar_lines() {
+    QStringList lines;
+    for (QAction* title : qt::frame()->menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : title->menu()->actions()) {
+            items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        lines.append(title->text() + QStringLiteral(": ") + items.join(QStringLiteral(" | ")));
+    }
+    return lines;
+}
+
+class QuandelShellQt : public ::testing::Test {
+  protected:
+    void SetUp() override { create(QStringLiteral("ja_JP.UTF-8")); }
+    void TearDown() override {
+        qt::set_dialog_hook(nullptr);
+        qt::destroy_windows();
+        unsetenv("LC_ALL");
+        QDir::setCurrent(folder_before_);
+    }
+
+    void create(const QString& locale) {
+        setenv("LC_ALL", locale.toUtf8().constData(), 1);
+        qt::set_plot_window_size({400, 300});
+        qt::set_program_icon(viewer::program_icon());
+        ASSERT_TRUE(viewer::build_menus());
+        qt::create_windows();
+    }
+
+    // Starts the viewer on a copy of the two-page sample in a scratch folder, stopping at page 1.
+    void start_up() {
+        const std::string sample = scratch_.write(
+            "two_lines.vkm",
+            testsupport::read_file(std::string(VIEWER_TEST_DATA_DIR) + "/two_lines.vkm"));
+        qt::set_dialog_hook([sample](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(QString::fromStdString(sample));
+                dialog.accept();
+                return;
+            }
+            button_with_text(dialog, QStringLiteral("表示確定"))->click();
+        });
+        std::atomic<bool> done = false;
+        std::thread main_routine([&done] {
+            viewer::viewer_start_up();
+            done = true;
+        });
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        main_routine.join();
+        QCoreApplication::processEvents();
+        qt::set_dialog_hook(nullptr);
+        ASSERT_EQ(viewer::viewer_state().search_address, 1);
+    }
+
+    // Tries, while a dialog is open, the menu item "ﾒﾀﾌｧｲﾙ表示(&D)" and its keys Alt+V, D on
+    // the frame; returns whether a display ran (it would move on to page 2).
+    static bool display_ran_from_inside_a_dialog() {
+        const std::int32_t before = viewer::viewer_state().search_address;
+        menu_action(QStringLiteral("表示(&V)"), QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"))->trigger();
+        press_display_keys();
+        return viewer::viewer_state().search_address != before;
+    }
+
+    // Alt+V opens the View menu, D chooses "ﾒﾀﾌｧｲﾙ表示(&D)" in it: keys typed into the frame
+    // window, made active as a click on it would, as the window system delivers them (so that a
+    // modal dialog blocks them).
+    static void press_display_keys() {
+        QWindow* frame = qt::frame()->windowHandle();
+        frame->requestActivate();
+        QCoreApplication::processEvents();
+        QTest::keyClick(frame, Qt::Key_V, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup != nullptr ? popup->windowHandle() : frame, Qt::Key_D);
+        QCoreApplication::processEvents();
+        if (QApplication::activePopupWidget() != nullptr)
+            QApplication::activePopupWidget()->close();
+    }
+
+    const QString folder_before_ = QDir::currentPath();
+    testsupport::ScratchDir scratch_;
+};
+
+TEST_F(QuandelShellQt, JapaneseMenusCompleteInOrder) {
+    // "ﾒﾀﾌｧｲﾙ印刷仕様(&M)..." and "印刷(&P)..." come with printing.
+    EXPECT_EQ(
+        menu_bar_lines(),
+        (QStringList{
+            "ﾌｧｲﾙ(&F): 開く(&O)... | - | 印刷設定(&S)... | - | EMF保存(&W) | - | 色設定... | - | "
+            "終了(&X)",
+            "編集(&E): ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W) | - | ﾃｷｽﾄを選択(&T) | ｸﾞﾗﾌｨｯｸを選択(&G) | "
+            "すべて選択(&A) | ｺﾋﾟｰ(&C) | 張り付け(&P)",
+            "表示(&V): ﾒﾀﾌｧｲﾙ表示(&D) | ﾒﾀﾌｧｲﾙ表示設定(&Q) | ｳｨﾝﾄﾞｳｻｲｽﾞに縮小(&S) | "
+            "ﾌﾙｽｸﾘｰﾝ(&F)",
+            "状態(&S): Pause",
+            "ｳｨﾝﾄﾞｳ(&W): 重ねて表示(&C) | 並べて表示(&T) | ｱｲｺﾝ再配置(&A) | 入力(&I) | "
+            "張り付け消去(&L) | ｽﾃｰﾀｽ ﾊﾞｰ(&S)",
+            "ﾍﾙﾌﾟ(&H): 目次(&C) | ﾍﾙﾌﾟの使い方(&H) | ﾊﾞｰｼﾞｮﾝ情報(&A)",
+        }));
+}
+
+TEST_F(QuandelShellQt, EnglishMenusCompleteInOrder) {
+    qt::destroy_windows();
+    create(QStringLiteral("C"));
+    // "Print..." comes with printing.
+    EXPECT_EQ(menu_bar_lines(),
+              (QStringList{
+                  "File: Save... | Exit",
+                  "Edit: Select Text | Select Graphics | Select All | Copy | Paste",
+                  "View: Size to Fit | Full Screen",
+                  "State: Pause",
+                  "Window: Cascade | Tile | Arrange Icons | Input | Clear Paste | Status Bar",
+                  "Help: Contents | Using Help | About",
+              }));
+}
+
+TEST_F(QuandelShellQt, ClipboardHoldsTheBytesOfTheFileExportAndARendering) {
+    start_up();
+    menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("EMF保存(&W)"))->trigger();
+    menu_action(QStringLiteral("編集(&E)"), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)"))->trigger();
+    QCoreApplication::processEvents();
+    // The file lies in the current folder, the sample's.
+    QFile file(QString::fromStdString((scratch_.path() / "two_lines.emf").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray exported = file.readAll();
+    ASSERT_GT(exported.size(), 108);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    for (const char* type : {"image/emf", "image/x-emf",
+                             "application/x-openoffice-emf;windows_formatname=\"Image EMF\""}) {
+        EXPECT_EQ(data->data(QString::fromLatin1(type)), exported) << type;
+    }
+    // The rendering: extent 0 to 200 by 0 to 100 display units and a 10-unit margin, one pixel
+    // each, on white; page 1's red line runs along y 0, that is pixel row 100 - 0 + 10.
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
+    EXPECT_EQ(picture.size(), QSize(220, 120));
+    EXPECT_EQ(picture.pixelColor(110, 110), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(5, 110), QColor(255, 255, 255));
+    EXPECT_EQ(picture.pixelColor(110, 10), QColor(255, 255, 255));  // page 2's line is not in it
+    EXPECT_EQ(picture.dotsPerMeterX(), 1969);                       // 50 to the inch
+}
+
+TEST_F(QuandelShellQt, ColourDialogCustomColoursAcrossTwoShowings) {
+    start_up();
+    std::vector<QList<QColor>> shown;
+    bool ran = false;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        ASSERT_NE(qobject_cast<QColorDialog*>(&dialog), nullptr);
+        QList<QColor> colours;
+        for (int i = 0; i < 16; ++i) colours.append(QColorDialog::customColor(i));
+        shown.push_back(colours);
+        ran = ran || display_ran_from_inside_a_dialog();
+        // The user adds two custom colours and closes the dialog.
+        QColorDialog::setCustomColor(3, QColor(255, 0, 0));
+        QColorDialog::setCustomColor(15, QColor(10, 20, 30));
+        dialog.reject();
+    });
+    QAction* colour = menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("色設定..."));
+    colour->trigger();
+    colour->trigger();
+    ASSERT_EQ(shown.size(), 2u);
+    QList<QColor> first(15, QColor(255, 255, 255));
+    first.append(QColor(0, 0, 0));
+    QList<QColor> second(15, QColor(255, 255, 255));
+    second.append(QColor(10, 20, 30));
+    EXPECT_EQ(shown[0], first);
+    EXPECT_EQ(shown[1], second);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(viewer::viewer_state().search_address, 1);
+}
+
+TEST_F(QuandelShellQt, AboutDialogTexts) {
+    start_up();
+    QStringList texts;
+    QString title = QStringLiteral("?");
+    bool icon_shown = false;
+    bool ran = false;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) texts.append(label->text());
+            // The icon control shows the program's own icon.
+            const QPixmap shown = label->pixmap();
+            if (!shown.isNull()) {
+                icon_shown = shown.toImage() ==
+                             qt::draw_icon(viewer::program_icon(), shown.width()).toImage();
+            }
+        }
+        ran = display_ran_from_inside_a_dialog();
+        QAbstractButton* ok = button_with_text(dialog, QStringLiteral("OK"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    menu_action(QStringLiteral("ﾍﾙﾌﾟ(&H)"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"))->trigger();
+    EXPECT_EQ(title, QString());
+    EXPECT_EQ(texts, (QStringList{"Metafile ﾌﾟﾘﾝﾄ ﾕｰﾃｨﾘﾃｨｰ", "Version 1.0a"}));
+    EXPECT_TRUE(icon_shown);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(qt::frame()->windowIcon().isNull());
+}
+
+TEST_F(QuandelShellQt, NoCommandRunsWhileThePageSetupDialogIsOpen) {
+    start_up();
+    bool shown = false;
+    bool ran = false;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        shown = qobject_cast<QPageSetupDialog*>(&dialog) != nullptr;
+        ran = display_ran_from_inside_a_dialog();
+        dialog.accept();
+    });
+    menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("印刷設定(&S)..."))->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(viewer::viewer_state().print_setup_saved);
+}
+
+TEST_F(QuandelShellQt, TheKeysRunTheDisplayWhenNoDialogIsOpen) {
+    // The check of the tests above can see a display run: without a dialog it does.
+    start_up();
+    press_display_keys();
+    EXPECT_EQ(viewer::viewer_state().search_address, 2);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Export of the page at which the display stopped (or of every page, drawn over each other, when
+// page-wise display is off) as an enhanced metafile, to a file or to the clipboard.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/enh_metafile.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+// The picture's description: application name, NUL, an empty title, NUL, NUL.
+inline constexpr std::string_view EMF_DESCRIPTION{"VORA-KX\0\0\0", 10};
+
+// The picture's frame in hundredths of a millimetre: one display unit is 0.508 mm (50 to the
+// inch), and the frame covers the extent plus a 10-unit margin on each side.
+platform::EmfFrame emf_frame(const ViewerState& state);
+
+// The paper pen (index into paper_pens) that a DRAW with this pen number selects: the remainder
+// of the pen by 16, 0 taking pen 16. A negative remainder, for which the paper pens hold no
+// entry, takes the white pen 0, as the screen shows such pens in white.
+std::size_t paper_pen_index(std::int32_t pen);
+
+// base_name without its trailing blanks, with ".emf": a file in the current folder.
+std::string emf_file_name(std::string_view base_name);
+
+// Records the picture and hands it to the file (to_file) or the clipboard. Shows no message.
+void write_emf(ViewerState& state, bool to_file);
+
+// Menu routines: the file export ("EMF保存(&W)") and the clipboard ("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)").
+int save_emf(bool);
+int copy_emf(bool);
+
+}  // namespace viewer
