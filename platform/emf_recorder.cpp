@@ -2,6 +2,7 @@
 #include "platform/emf_recorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace platform {
 namespace {
 
 using namespace emf;
+
+constexpr std::uint32_t EOF_RECORD_SIZE = 20;
+constexpr std::size_t SINK_BLOCK_BYTES = std::size_t{1} << 16;
 
 // Micrometres of the reference device.
 constexpr std::int32_t DEVICE_MICROMETRES_X = EMF_DEVICE_WIDTH * EMF_DEVICE_MICROMETRES_PER_PIXEL;
@@ -83,10 +87,24 @@ EmfRecorder::EmfRecorder(const EmfFrame& frame, std::string_view description)
     : frame_(frame), description_(to_utf16(description)) {}
 
 void EmfRecorder::add_record(std::uint32_t type, std::initializer_list<std::uint32_t> values) {
+    const auto size = static_cast<std::uint32_t>(8 + 4 * values.size());
+    // A stream counts its bytes in 32 bits: records that would carry it (and its end-of-file
+    // record) past that are left out, so that what is recorded stays a whole picture.
+    const std::uint32_t room = UINT32_MAX - header_size() - records_bytes_;
+    const std::uint32_t needed = type == EMR_EOF ? size : size + EOF_RECORD_SIZE;
+    if (ended_ || room < needed) return;
     put32(records_, type);
-    put32(records_, static_cast<std::uint32_t>(8 + 4 * values.size()));
+    put32(records_, size);
     for (const std::uint32_t value : values) put32(records_, value);
+    records_bytes_ += size;
     ++record_count_;
+    if (sink_ != nullptr && records_.size() >= SINK_BLOCK_BYTES) hand_over_records();
+}
+
+void EmfRecorder::hand_over_records() {
+    sink_->write(reinterpret_cast<const char*>(records_.data()),
+                 static_cast<std::streamsize>(records_.size()));
+    records_.clear();
 }
 
 void EmfRecorder::set_map_mode(MapMode mode) {
@@ -136,23 +154,32 @@ void EmfRecorder::line_to(std::int32_t x, std::int32_t y) {
     y_ = y;
 }
 
-std::vector<std::uint8_t> EmfRecorder::finish() {
-    add_record(EMR_EOF, {0, 16, 20});  // no palette; its offset; this record's size
+void EmfRecorder::end() {
+    if (ended_) return;
+    // No palette; its offset; this record's size.
+    add_record(EMR_EOF, {0, 16, EOF_RECORD_SIZE});
+    ended_ = true;
+    if (sink_ != nullptr) hand_over_records();
+}
 
+std::uint32_t EmfRecorder::header_size() const {
     const auto description_bytes = static_cast<std::uint32_t>(description_.size() * 2);
-    const std::uint32_t padded = (description_bytes + 3) / 4 * 4;
-    const std::uint32_t header_size = HEADER_SIZE + padded;
+    return HEADER_SIZE + (description_bytes + 3) / 4 * 4;
+}
+
+std::vector<std::uint8_t> EmfRecorder::header() const {
+    const std::uint32_t size = header_size();
     std::vector<std::uint8_t> out;
-    out.reserve(header_size + records_.size());
+    out.reserve(size);
     put32(out, EMR_HEADER);
-    put32(out, header_size);
+    put32(out, size);
     for (const std::int32_t value : bounds_) put32(out, bits(value));
     for (const std::int32_t value : {frame_.left, frame_.top, frame_.right, frame_.bottom}) {
         put32(out, bits(value));
     }
     put32(out, EMF_SIGNATURE);
     put32(out, EMF_VERSION);
-    put32(out, static_cast<std::uint32_t>(header_size + records_.size()));
+    put32(out, size + records_bytes_);
     put32(out, record_count_ + 1);
     put16(out, static_cast<std::uint16_t>(pen_ids_.size() + 1));  // handle 0 is reserved
     put16(out, 0);
@@ -169,7 +196,13 @@ std::vector<std::uint8_t> EmfRecorder::finish() {
     put32(out, bits(DEVICE_MICROMETRES_X));
     put32(out, bits(DEVICE_MICROMETRES_Y));
     for (const char16_t unit : description_) put16(out, static_cast<std::uint16_t>(unit));
-    out.resize(out.size() + (padded - description_bytes), 0);
+    out.resize(size, 0);
+    return out;
+}
+
+std::vector<std::uint8_t> EmfRecorder::finish() {
+    end();
+    std::vector<std::uint8_t> out = header();
     out.insert(out.end(), records_.begin(), records_.end());
     records_.clear();
     return out;
@@ -179,27 +212,32 @@ std::optional<EmfRecording> EmfRecording::start(const std::optional<std::string>
                                                 const EmfFrame& frame,
                                                 std::string_view description) {
     EmfRecording recording;
+    recording.recorder_ = std::make_unique<EmfRecorder>(frame, description);
     if (file_name) {
         recording.file_ = std::make_unique<std::ofstream>(
             *file_name, std::ios::binary | std::ios::trunc | std::ios::out);
         if (!*recording.file_) return std::nullopt;
         recording.file_name_ = *file_name;
+        // Room for the header, which is written when the records are all counted.
+        const std::vector<char> room(recording.recorder_->header_size(), '\0');
+        recording.file_->write(room.data(), static_cast<std::streamsize>(room.size()));
+        recording.recorder_->stream_records_to(recording.file_.get());
     }
-    recording.recorder_ = std::make_unique<EmfRecorder>(frame, description);
     return recording;
 }
 
 std::vector<std::uint8_t> EmfRecording::finish() {
-    std::vector<std::uint8_t> bytes = recorder_->finish();
-    if (file_ != nullptr) {
-        file_->write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size()));
-        file_->close();
-        const bool written = !file_->fail();
-        file_.reset();
-        if (!written) std::remove(file_name_.c_str());
-    }
-    return bytes;
+    if (file_ == nullptr) return recorder_->finish();
+    recorder_->end();
+    const std::vector<std::uint8_t> header = recorder_->header();
+    file_->seekp(0);
+    file_->write(reinterpret_cast<const char*>(header.data()),
+                 static_cast<std::streamsize>(header.size()));
+    file_->close();
+    const bool written = !file_->fail();
+    file_.reset();
+    if (!written) std::remove(file_name_.c_str());
+    return {};
 }
 
 }  // namespace platform

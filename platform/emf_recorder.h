@@ -43,25 +43,41 @@ class EmfRecorder {
     void move_to(std::int32_t x, std::int32_t y);
     void line_to(std::int32_t x, std::int32_t y);
 
-    // The complete stream; the recorder takes no more records.
+    // Records go to `sink` in blocks as they pile up, rather than staying in memory; the header,
+    // which counts them, is written last (see EmfRecording).
+    void stream_records_to(std::ostream* sink) { sink_ = sink; }
+
+    // Adds the end-of-file record and hands the records still held to the sink, if any; the
+    // recorder then takes no more records.
+    void end();
+    // The header with the bounds, sizes and counts of the records so far.
+    std::vector<std::uint8_t> header() const;
+    std::uint32_t header_size() const;
+
+    // The complete stream in memory (without a sink): end(), then the header and the records.
     std::vector<std::uint8_t> finish();
 
   private:
     void add_record(std::uint32_t type, std::initializer_list<std::uint32_t> values);
     void widen_bounds(std::int32_t x, std::int32_t y);
+    void hand_over_records();
 
     EmfFrame frame_;
     std::u16string description_;
-    std::vector<std::uint8_t> records_;
+    std::vector<std::uint8_t> records_;  // records not yet handed to the sink
+    std::uint32_t records_bytes_ = 0;    // every record's bytes, handed over or not
     std::uint32_t record_count_ = 0;
     std::vector<int> pen_ids_;  // pen ids in the order of their stream handles (from 1)
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
     bool any_line_ = false;
+    bool ended_ = false;
     std::int32_t bounds_[4] = {0, 0, -1, -1};
+    std::ostream* sink_ = nullptr;
 };
 
-// A recording on its way to a file (written when it ends) or to memory.
+// A recording on its way to a file or to memory. A file recording streams its records to the
+// file as they come, behind room for the header, and writes the header when it ends.
 class EmfRecording {
   public:
     // Nothing if the named file cannot be created; an existing file is replaced.
@@ -69,9 +85,12 @@ class EmfRecording {
                                              const EmfFrame& frame, std::string_view description);
 
     EmfRecorder& recorder() { return *recorder_; }
+    bool to_file() const { return !file_name_.empty(); }
+    const std::string& file_name() const { return file_name_; }
 
-    // Ends the recording, writes a file recording out, and gives the stream's bytes. A file
-    // that cannot be written whole is removed rather than left behind cut short.
+    // Ends the recording. A memory recording gives its stream's bytes; a file recording is
+    // completed on disk and gives nothing. A file that cannot be written whole is removed rather
+    // than left behind cut short.
     std::vector<std::uint8_t> finish();
 
   private:

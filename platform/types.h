@@ -15,6 +15,12 @@ struct Window {
     friend auto operator<=>(const Window&, const Window&) = default;
 };
 
+// The two windows that exist from start-up; text windows opened later take the ids from
+// FIRST_TEXT_WINDOW_ID on.
+inline constexpr Window FRAME_WINDOW{0};
+inline constexpr Window PLOT_WINDOW{1};
+inline constexpr int FIRST_TEXT_WINDOW_ID = 2;
+
 // A drawing surface: an enhanced-metafile recording or a printer page.
 struct Surface {
     int id = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "recordio/field_store.h"
 #include "recordio/number_text.h"
@@ -27,14 +28,11 @@ bool ends_value(char c) {
 // The line being read and the position in it.
 class FreeInput {
   public:
-    FreeInput(SequentialFile& source, bool end_branch) : source_(source), end_branch_(end_branch) {}
+    explicit FreeInput(LineSource& source) : source_(source) {}
 
-    // False at the end of input when the caller has an end branch; IO-09 without one.
+    // False at the end of the input.
     bool next_line() {
-        if (!read_line(source_, line_)) {
-            if (!end_branch_) report_file_condition(source_, "end of file");
-            return false;
-        }
+        if (!source_.next_line(line_)) return false;
         at_ = 0;
         return true;
     }
@@ -46,21 +44,20 @@ class FreeInput {
         return at_ + ahead < line_.size() ? line_[at_ + ahead] : '\0';
     }
 
-    // A whole number directly followed by "*": the count, with the position behind the "*".
-    // 0 when there is none.
-    std::int64_t repeat_count() {
+    // A whole number directly followed by "*": the count, with the position behind the "*";
+    // 0 when there is none. A count below 1 is IO-07, one beyond 32 bits IO-37.
+    NumberStatus repeat_count(std::int32_t& count) {
+        count = 0;
         std::size_t end = at_;
         if (end < line_.size() && (line_[end] == '+' || line_[end] == '-')) ++end;
         const std::size_t digits_from = end;
         while (end < line_.size() && is_digit(line_[end])) ++end;
-        if (end == digits_from || end >= line_.size() || line_[end] != '*') return 0;
-        std::int32_t count = 0;
-        const FieldVariable count_variable(count);
-        store_integer(line_.substr(at_, end - at_), false, count_variable,
-                      IoError::wrong_value_kind);
-        if (count < 1) fail_with(IoError::bad_character);
+        if (end == digits_from || end >= line_.size() || line_[end] != '*') return NumberStatus::ok;
+        const NumberStatus status = parse_integer(line_.substr(at_, end - at_), false, count);
+        if (status != NumberStatus::ok) return status;
+        if (count < 1) return NumberStatus::bad_character;
         at_ = end + 1;
-        return count;
+        return NumberStatus::ok;
     }
 
     std::string_view take_value() {
@@ -74,19 +71,58 @@ class FreeInput {
     void advance() { ++at_; }
 
   private:
-    SequentialFile& source_;
-    bool end_branch_;
+    LineSource& source_;
     std::string_view line_;
     std::size_t at_ = 0;
 };
 
-void store_value(std::string_view text, const FieldVariable& variable) {
-    if (variable.kind == FieldVariable::Kind::integer) {
-        store_integer(text, false, variable, IoError::wrong_value_kind);
-    } else {
-        store_real(text, false, 0, variable, IoError::wrong_value_kind);
-    }
+FreeRead failure(IoError error) {
+    return {FreeRead::Outcome::failed, error};
 }
+
+std::optional<IoError> number_error(NumberStatus status, IoError range_error) {
+    if (status == NumberStatus::bad_character) return IoError::bad_character;
+    if (status == NumberStatus::out_of_range) return range_error;
+    return std::nullopt;
+}
+
+std::optional<IoError> store_value(std::string_view text, const FieldVariable& variable,
+                                   IntegerValues integers) {
+    using Kind = FieldVariable::Kind;
+    if (variable.kind == Kind::integer) {
+        std::int32_t value = 0;
+        const NumberStatus status = parse_integer_value(text, integers, value);
+        if (status == NumberStatus::ok) *static_cast<std::int32_t*>(variable.target) = value;
+        return number_error(status, IoError::integer_overflow);
+    }
+    if (variable.kind != Kind::single && variable.kind != Kind::real) {
+        return IoError::wrong_value_kind;
+    }
+    double value = 0.0;
+    if (auto error = number_error(parse_real(text, false, 0, value), IoError::real_overflow)) {
+        return error;
+    }
+    if (variable.kind == Kind::real) {
+        *static_cast<double*>(variable.target) = value;
+        return std::nullopt;
+    }
+    float single = 0.0f;
+    if (auto error = number_error(narrow_to_single(value, single), IoError::real_overflow)) {
+        return error;
+    }
+    *static_cast<float*>(variable.target) = single;
+    return std::nullopt;
+}
+
+// A console program's lines: a file, or the console.
+class FileLines final : public LineSource {
+  public:
+    explicit FileLines(SequentialFile& file) : file_(file) {}
+    bool next_line(std::string_view& line) override { return read_line(file_, line); }
+
+  private:
+    SequentialFile& file_;
+};
 
 // Free-format text of a real with `decimals` digits after the point: the fixed form for zero,
 // subnormal values and magnitudes from 2^-11 up to 10^6, the exponent form with three exponent
@@ -147,29 +183,52 @@ void write_free_format(SequentialFile& destination, std::initializer_list<FieldV
     write_free_format(destination, std::span<const FieldValue>(values.begin(), values.size()));
 }
 
-bool read_free_format(SequentialFile& source, std::span<const FieldVariable> variables,
-                      bool end_branch) {
-    FreeInput input(source, end_branch);
-    if (!input.next_line()) return true;
+NumberStatus parse_integer_value(std::string_view text, IntegerValues integers,
+                                 std::int32_t& value) {
+    // A sign and digits only are read by the integer rule, also when they pass 32 bits.
+    const std::size_t digits_from = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const bool whole =
+        text.size() > digits_from &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits_from), text.end(), is_digit);
+    if (whole || integers == IntegerValues::whole_only) return parse_integer(text, false, value);
+    double real = 0.0;
+    const NumberStatus real_status = parse_real(text, false, 0, real);
+    if (real_status != NumberStatus::ok) return real_status;
+    const double truncated = std::trunc(real);
+    if (!(truncated >= -2147483648.0 && truncated <= 2147483647.0)) {
+        return NumberStatus::out_of_range;
+    }
+    value = static_cast<std::int32_t>(truncated);
+    return NumberStatus::ok;
+}
+
+FreeRead read_free_values(LineSource& source, std::span<const FieldVariable> variables,
+                          IntegerValues integers) {
+    constexpr FreeRead ended{FreeRead::Outcome::ended};
+    FreeInput input(source);
+    if (!input.next_line()) return ended;
     const std::size_t total = variables.size();
     std::size_t next = 0;
     while (next < total) {
         while (input.at_line_end()) {
-            if (!input.next_line()) return true;
+            if (!input.next_line()) return ended;
             input.skip_blanks();
         }
         input.skip_blanks();
-        const std::int64_t count = input.repeat_count();
+        std::int32_t count = 0;
+        if (auto error = number_error(input.repeat_count(count), IoError::integer_overflow)) {
+            return failure(*error);
+        }
         const bool repeated = count > 0;
         // The variables this item serves: a repeat count larger than those left fills them.
         const std::size_t served =
-            repeated ? static_cast<std::size_t>(std::min<std::int64_t>(count, total - next)) : 1;
+            repeated ? std::min(static_cast<std::size_t>(count), total - next) : 1;
         if (input.at_line_end()) {
             if (repeated) next += served;  // a repeated null at the end of the line
             continue;
         }
         const char c = input.peek();
-        if (c == '/') return false;
+        if (c == '/') return {};
         if (c == ',' || (repeated && is_blank(c))) {
             input.advance();
             next += served;
@@ -177,15 +236,35 @@ bool read_free_format(SequentialFile& source, std::span<const FieldVariable> var
         }
         if (c == '+' || c == '-' || is_digit(c) || (c == '.' && !is_true_false(input.peek(1)))) {
             const std::string_view value = input.take_value();
-            for (std::size_t i = 0; i < served; ++i) store_value(value, variables[next++]);
+            for (std::size_t i = 0; i < served; ++i) {
+                if (auto error = store_value(value, variables[next++], integers)) {
+                    return failure(*error);
+                }
+            }
             continue;
         }
         if (c == '\'' || c == '(' || is_true_false(c) || c == '.') {
-            fail_with(IoError::wrong_value_kind);
+            return failure(IoError::wrong_value_kind);
         }
-        fail_with(IoError::bad_character);
+        return failure(IoError::bad_character);
     }
-    return false;
+    return {};
+}
+
+bool read_free_format(SequentialFile& source, std::span<const FieldVariable> variables,
+                      bool end_branch) {
+    FileLines lines(source);
+    const FreeRead read = read_free_values(lines, variables);
+    switch (read.outcome) {
+        case FreeRead::Outcome::read:
+            return false;
+        case FreeRead::Outcome::ended:
+            if (!end_branch) report_file_condition(source, "end of file");
+            return true;
+        case FreeRead::Outcome::failed:
+            break;
+    }
+    fail_with(read.error);
 }
 
 void write_free_format(SequentialFile& destination, std::span<const FieldValue> values) {

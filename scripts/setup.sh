@@ -2,8 +2,8 @@
 # Installs, as root on Debian, whatever the build and the tests need and the machine lacks.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg python3
-          clang-format)
+          qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg
+          librsvg2-bin python3 clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,4 +1,6 @@
 // Pens, surfaces, the metafile recorder, the printer page and the clipboard of the fake.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -124,7 +126,13 @@ void set_background_mode(Surface recording, BackgroundMode mode) {
 }
 
 EnhMetafile close_enh_metafile(Surface recording) {
-    std::vector<std::uint8_t> bytes = recording_of(recording, "close_enh_metafile").finish();
+    EmfRecording& finished = recording_of(recording, "close_enh_metafile");
+    std::vector<std::uint8_t> bytes = finished.finish();
+    if (finished.to_file()) {
+        // A file recording ends on disk; the fake keeps a copy of its bytes for the tests.
+        std::ifstream file(finished.file_name(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
     state().surfaces.erase(recording.id);
     const EnhMetafile metafile{state().next_metafile++};
     state().metafile_bytes[metafile.id] = std::move(bytes);

@@ -49,8 +49,8 @@ std::string quote_text(std::string_view text) {
 }
 
 std::string name_of(Window window) {
-    if (window.id == 0) return "frame";
-    if (window.id == 1) return "plot";
+    if (window == FRAME_WINDOW) return "frame";
+    if (window == PLOT_WINDOW) return "plot";
     if (window.id < 0) return "none";
     return "text" + std::to_string(window.id);
 }

@@ -41,7 +41,7 @@ struct FakeState {
     ExitMode exit_mode = ExitMode::ask;
     bool ready = false;
     std::map<int, std::string> titles;  // by window id
-    int next_window = 2;                // 0 frame, 1 plot
+    int next_window = FIRST_TEXT_WINDOW_ID;
     std::map<int, OpenDialog> dialogs;
     int next_dialog = 1;
     std::map<int, PenSpec> pens;  // live pens

@@ -104,10 +104,10 @@ void set_menu_item_kind(int menu, int item, MenuItemKind kind) {
 }
 
 Window frame_window() {
-    return Window{0};
+    return FRAME_WINDOW;
 }
 Window plot_window() {
-    return Window{1};
+    return PLOT_WINDOW;
 }
 
 Size plot_window_size() {

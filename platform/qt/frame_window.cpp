@@ -141,7 +141,8 @@ Window FrameWindow::open_text_window() {
     TextWindow& text_window = state_.text_windows[window.id];
     text_window.text = new_text_view();
     text_window.window =
-        add_child(area_, text_window.text, QStringLiteral("Text %1").arg(window.id - 1));
+        add_child(area_, text_window.text,
+                  QStringLiteral("Text %1").arg(window.id - FIRST_TEXT_WINDOW_ID + 1));
     text_window.window->resize(420, 240);
     text_window.window->show();
     return window;

@@ -44,7 +44,7 @@ struct LayerState {
     ExitMode exit_mode = ExitMode::ask;
     FrameWindow* frame = nullptr;
     std::map<int, TextWindow> text_windows;  // by window id, from 2 on
-    int next_window = 2;
+    int next_window = FIRST_TEXT_WINDOW_ID;
     bool ready = false;            // main_routine_ready was called
     bool command_running = false;  // a menu routine or command is running
     std::atomic<bool> paused{false};

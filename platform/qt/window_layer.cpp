@@ -115,7 +115,7 @@ void destroy_windows() {
     state.frame = nullptr;
     state.menus.clear();
     state.text_windows.clear();
-    state.next_window = 2;
+    state.next_window = FIRST_TEXT_WINDOW_ID;
     state.ready = false;
     state.command_running = false;
     state.paused = false;
@@ -235,10 +235,10 @@ void set_menu_item_kind(int menu, int item, MenuItemKind kind) {
 }
 
 Window frame_window() {
-    return Window{0};
+    return FRAME_WINDOW;
 }
 Window plot_window() {
-    return Window{1};
+    return PLOT_WINDOW;
 }
 
 Size plot_window_size() {
@@ -250,9 +250,9 @@ void set_window_title(Window window, std::string_view title) {
     on_gui([window, text] {
         qt::FrameWindow* frame = layer().frame;
         if (frame == nullptr) return;
-        if (window.id == 0) {
+        if (window == FRAME_WINDOW) {
             frame->setWindowTitle(text);
-        } else if (window.id == 1) {
+        } else if (window == PLOT_WINDOW) {
             frame->plot_window()->setWindowTitle(text);
         } else if (const auto found = layer().text_windows.find(window.id);
                    found != layer().text_windows.end() && found->second.window != nullptr) {
@@ -280,11 +280,11 @@ bool activate_window(Window window) {
     return on_gui([window] {
         qt::FrameWindow* frame = layer().frame;
         if (frame == nullptr) return false;
-        if (window.id == 0) {
+        if (window == FRAME_WINDOW) {
             frame->activateWindow();
             return true;
         }
-        if (window.id == 1) {
+        if (window == PLOT_WINDOW) {
             frame->activate_plot();
             return true;
         }
@@ -299,14 +299,14 @@ Window open_text_window() {
 
 void clear_window(Window window) {
     on_gui([window] {
-        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->clear();
+        if (window == PLOT_WINDOW && qt::plot() != nullptr) qt::plot()->clear();
         if (QPlainTextEdit* view = qt::text_view(window)) view->clear();
     });
 }
 
 void set_graphics_colour(Window window, Rgb colour) {
     on_gui([window, colour] {
-        if (window.id == 1 && qt::plot() != nullptr) {
+        if (window == PLOT_WINDOW && qt::plot() != nullptr) {
             qt::plot()->set_graphics_colour(qt::to_qcolor(colour));
         }
     });
@@ -314,7 +314,7 @@ void set_graphics_colour(Window window, Rgb colour) {
 
 void set_text_colour(Window window, Rgb colour) {
     on_gui([window, colour] {
-        if (window.id == 1 && qt::plot() != nullptr) {
+        if (window == PLOT_WINDOW && qt::plot() != nullptr) {
             qt::plot()->set_text_colour(qt::to_qcolor(colour));
         }
     });
@@ -322,19 +322,20 @@ void set_text_colour(Window window, Rgb colour) {
 
 void move_to(Window window, std::int16_t x, std::int16_t y) {
     on_gui([=] {
-        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->move_to(QPoint(x, y));
+        if (window == PLOT_WINDOW && qt::plot() != nullptr) qt::plot()->move_to(QPoint(x, y));
     });
 }
 
 void line_to(Window window, std::int16_t x, std::int16_t y) {
     on_gui([=] {
-        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->line_to(QPoint(x, y));
+        if (window == PLOT_WINDOW && qt::plot() != nullptr) qt::plot()->line_to(QPoint(x, y));
     });
 }
 
 void set_text_position(Window window, int row, int column) {
     on_gui([=] {
-        if (window.id == 1 && qt::plot() != nullptr) qt::plot()->set_text_position(row, column);
+        if (window == PLOT_WINDOW && qt::plot() != nullptr)
+            qt::plot()->set_text_position(row, column);
     });
 }
 
@@ -342,7 +343,7 @@ void write_line(Window window, std::string_view text) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     on_gui([window, line] {
         // Writing to a child window shows it again if the user closed it.
-        if (window.id == 1 && qt::plot() != nullptr) {
+        if (window == PLOT_WINDOW && qt::plot() != nullptr) {
             layer().frame->activate_plot();
             qt::plot()->write_line(line);
         } else if (QPlainTextEdit* view = qt::text_view(window)) {

@@ -1,7 +1,12 @@
 // The metafile recorder's byte stream, read back with libUEMF, an EMF reader independent of it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -151,6 +156,39 @@ TEST(EmfRecorder, DescriptionInUtf16) {
         EmfRecorder recorder({}, c.utf8);
         EXPECT_EQ(description_of(read_records(recorder.finish())[0]), c.utf16) << c.utf8;
     }
+}
+
+// A file recording streams its records to disk in blocks and writes its header last: the file
+// holds the same bytes as a recording of the same calls in memory.
+TEST(EmfRecording, FileHoldsTheSameBytesAsMemory) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("emf_recording_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string name = (folder / "big.emf").string();
+    const auto draw = [](EmfRecorder& r) {
+        r.set_map_mode(MapMode::text);
+        r.select_pen(1, {PenStyle::solid, 1, WHITE});
+        // 20,000 lines: some 320 KB of records, several blocks.
+        for (int i = 0; i < 20000; ++i) {
+            if (i % 100 == 0) r.select_pen(2 + i / 100 % 3, {PenStyle::solid, 1, Rgb{255, 0, 0}});
+            r.line_to(i % 997, i % 991 - 500);
+        }
+    };
+    auto on_disk = EmfRecording::start(name, {0, 0, 1016, 1016}, "VORA-KX");
+    auto in_memory = EmfRecording::start(std::nullopt, {0, 0, 1016, 1016}, "VORA-KX");
+    ASSERT_TRUE(on_disk);
+    ASSERT_TRUE(in_memory);
+    draw(on_disk->recorder());
+    draw(in_memory->recorder());
+    EXPECT_TRUE(on_disk->finish().empty());
+    const std::vector<std::uint8_t> expected = in_memory->finish();
+    std::ifstream file(name, std::ios::binary);
+    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(written, expected);
+    // Header, map mode, the first pen made and selected, three more pens made, 200 selections,
+    // the lines and the end.
+    EXPECT_EQ(read_records(written).size(), 1u + 1u + 2u + 3u + 200u + 20000u + 1u);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

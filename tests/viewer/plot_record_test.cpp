@@ -48,6 +48,8 @@ const std::vector<RecordCase> RECORD_CASES = {
     {"2147483647 -2147483648 0 2\n", ReadOutcome::record, {2147483647, -2147483647 - 1, 0, 2}},
     {"2147483647.5 -2147483648.9 0 2\n", ReadOutcome::record, {2147483647, -2147483647 - 1, 0, 2}},
     {"000000000000000000012 0 0 2\n", ReadOutcome::record, {12, 0, 0, 2}},
+    // Twenty nines after the point: the nearest double of the first 20 digits is 1.
+    {"0.99999999999999999999 -0.99999999999999999999 0 2\n", ReadOutcome::record, {1, -1, 0, 2}},
     // Nulls, repeat counts and the slash keep fields as they were.
     {"1,,3,4\n", ReadOutcome::record, {1, 8, 3, 4}},
     {",2,3,4\n", ReadOutcome::record, {7, 2, 3, 4}},
@@ -87,6 +89,7 @@ const std::vector<RecordCase> RECORD_CASES = {
     {"(1,2) 0 2\n", ReadOutcome::read_error, BEFORE},
     {"0*4 0 0 2\n", ReadOutcome::read_error, BEFORE},
     {"-2*4 0 0 2\n", ReadOutcome::read_error, BEFORE},
+    {"99999999999*5 0 0 2\n", ReadOutcome::read_error, BEFORE},
     {"1)2 3 4\n", ReadOutcome::read_error, BEFORE},
     {"12abc 0 0 2\n", ReadOutcome::read_error, BEFORE},
 };
