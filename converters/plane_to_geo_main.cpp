@@ -18,8 +18,9 @@ ConvertedPoint plane_to_geo_pass(const ConverterBuild& build, const TypedPoint& 
     if (!report.converged()) {
         recordio::write_line(recordio::console_output(), NOT_CONVERGED_LINE);
     }
-    const double LATO = geodesy::deg_to_degmin(lat, build.carry);
-    const double LONGO = geodesy::deg_to_degmin(lon, build.carry);
+    // The result lines print the packed angles with four decimals of minutes.
+    const double LATO = geodesy::deg_to_degmin(lat, build.carry, geodesy::FIXED_FIELD_DECIMALS);
+    const double LONGO = geodesy::deg_to_degmin(lon, build.carry, geodesy::FIXED_FIELD_DECIMALS);
     return {LATO, LONGO};
 }
 

@@ -28,10 +28,18 @@ enum class CarryGuard : std::uint8_t {
 // the exact unpacking, and a NaN stays NaN.
 double degmin_to_deg(const DegMin& v, DegMinParse revision);
 
-// Packs decimal degrees x into a DegMin whose minutes always lie from 0 up to below 60. An angle
-// inside the revision's carry margin below a whole degree n packs as n when its minutes would
-// show as 60.0000 at four decimals (within 0.00005 minute of n), otherwise as its exact packing
-// below n (35.99996 degrees gives 3559.9976). A NaN stays NaN.
-DegMin deg_to_degmin(const double& x, CarryGuard revision);
+// The digits after the point with which a caller prints packed values: four in the fixed
+// "ddmm.mmmm" fields and the converters' result lines, sixteen in free format (where the digit
+// rule's sixteen significant digits may show fewer).
+inline constexpr int FIXED_FIELD_DECIMALS = 4;
+inline constexpr int FREE_FORMAT_DECIMALS = 16;
+
+// Packs decimal degrees x into a DegMin whose minutes always lie from 0 up to below 60 as printed
+// with `shown_decimals` digits after the point. Outside the revision's carry margin below a whole
+// degree n the packing is exact; inside it the angle packs exactly below n too, unless its
+// minutes would print as 60 (35.9999992 degrees at four decimals), then it packs as n. So free
+// format keeps every digit a double can show, and four decimals round to the whole degree as
+// their readers expect. A NaN stays NaN.
+DegMin deg_to_degmin(const double& x, CarryGuard revision, int shown_decimals);
 
 }  // namespace geodesy

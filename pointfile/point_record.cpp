@@ -96,8 +96,10 @@ void write_point_record(recordio::SequentialFile& file, LayoutCode code, const P
     double first = record.first;
     double second = record.second;
     if (holds_packed_angles(code)) {
-        first = geodesy::deg_to_degmin(record.first, angles.carry);
-        second = geodesy::deg_to_degmin(record.second, angles.carry);
+        const int decimals = is_free_format_code(code) ? geodesy::FREE_FORMAT_DECIMALS
+                                                       : geodesy::FIXED_FIELD_DECIMALS;
+        first = geodesy::deg_to_degmin(record.first, angles.carry, decimals);
+        second = geodesy::deg_to_degmin(record.second, angles.carry, decimals);
     }
     if (is_free_format_code(code)) {
         recordio::write_free_format(file, {record.number, first, second, record.z});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recordio/byte_words.h"
+#include "recordio/run_process.h"
 
 namespace recordio {
 
@@ -101,6 +102,7 @@ void close_at_exit();
 
 RunState& run_state() {
     static RunState* state = [] {
+        prepare_run_process();
         auto* created = new RunState;
         created->output.immediate = isatty(STDOUT_FILENO) == 1;
         std::atexit(close_at_exit);
@@ -154,6 +156,35 @@ void flush_console_output() {
     empty_or_fail(run_state().output);
 }
 
+bool close_everything();
+
+// Acts on an ending signal that has arrived: every file flushed and closed as after a run error,
+// then the process ends by that signal. Checked at every buffer exchange with a file and around
+// console waits, so a record loop meets it within one buffer and costs no system call for it.
+void end_if_signalled() {
+    const int signal = pending_ending_signal();
+    if (signal == 0 || run_state().ended) return;
+    close_everything();
+    end_by_signal(signal);
+}
+
+// Every file's buffered lines, with the cut they owe, reach the file: done before a pause and
+// before the console may wait for the user, so the files hold at least what the console has
+// reported while the user decides, or ends the program there.
+void flush_files() {
+    for (const auto& file : run_state().files) {
+        if (!file->closed) empty_or_fail(*file);
+    }
+}
+
+// Before a console read: when it would wait, the files are flushed first; then it waits for
+// input or for an ending signal. Input already there costs one poll and no flush.
+void prepare_console_wait() {
+    if (console_input_ready()) return;
+    flush_files();
+    if (!wait_for_console_input()) end_if_signalled();
+}
+
 void seek_or_fail(SequentialFile& file, off_t at) {
     if (file.fd_offset == at) return;
     if (::lseek(file.fd, at, SEEK_SET) < 0) report_file_condition(file, std::strerror(errno));
@@ -193,7 +224,10 @@ bool fill(SequentialFile& file) {
     for (;;) {
         const ssize_t n =
             ::read(file.fd, file.in.get() + file.in_end, file.in_capacity - file.in_end);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            end_if_signalled();
+            continue;
+        }
         if (n < 0) return false;
         if (n == 0) file.in_eof = true;
         file.in_end += static_cast<std::size_t>(n);
@@ -203,6 +237,7 @@ bool fill(SequentialFile& file) {
 }
 
 void fill_file(SequentialFile& file) {
+    end_if_signalled();
     if (!fill(file)) report_file_condition(file, std::strerror(errno));
 }
 
@@ -321,6 +356,7 @@ bool read_console_line(SequentialFile& console, std::string_view& line) {
             console.in_begin += lf != nullptr ? part + 1 : part;
             return true;
         }
+        prepare_console_wait();
         if (!fill(console)) console.in_eof = true;  // an unreadable console is its end
     }
 }
@@ -338,6 +374,7 @@ void append(SequentialFile& file, std::string_view text) {
 // The text and CR LF; in one step when the buffer has room for both.
 void append_line(SequentialFile& file, std::string_view text) {
     if (text.size() + 2 > BUFFER_SIZE - file.out_length) {
+        end_if_signalled();  // while the buffer holds whole lines only
         append(file, text);
         append(file, "\r\n");
         return;
@@ -426,14 +463,14 @@ SequentialFile& console_output() {
 SequentialFile& open_file(std::string_view name, int record_length) {
     if (record_length <= 0) throw std::invalid_argument("record length must be positive");
     const std::string path(name);
+    // The run's state first: it makes sure no file is opened on a standard descriptor.
+    RunState& state = run_state();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int open_error = errno;  // before anything else can change it
         const SequentialFile failed(Role::file, -1, path, 1);
         report_file_condition(failed, std::strerror(open_error));
     }
-    // Set up only now: setting up the run's state may change errno.
-    RunState& state = run_state();
     auto file = std::make_unique<SequentialFile>(Role::file, fd, path, record_length);
     struct stat facts {};
     file->regular = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
@@ -502,6 +539,7 @@ std::span<char> line_scratch(SequentialFile& file) {
 
 void pause_prompt(std::string_view text) {
     RunState& state = run_state();
+    flush_files();
     flush_console_output();
     append(state.output, text);
     flush_console_output();
@@ -515,7 +553,9 @@ void pause_prompt(std::string_view text) {
             return;
         }
         console.in_begin = console.in_end;
-        if (console.in_eof || !fill(console)) return;
+        if (console.in_eof) return;
+        prepare_console_wait();
+        if (!fill(console)) return;
     }
 }
 

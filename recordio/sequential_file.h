@@ -7,7 +7,8 @@
 // line written after opening or after a rewind cuts the file behind itself.
 //
 // Files are read and written through a 16384-byte buffer, so a line written may reach the file
-// only at a later line, a rewind, an end-file or the end of the run. Console output is written
+// only at a later line, a rewind, an end-file, a pause, a console read that has to wait for the
+// user, or the end of the run. Console output is written
 // at once on a terminal and otherwise buffered, but always emptied before console input is read,
 // before a pause text, before an error line and at the end of the run. A program that returns
 // from main without end_run() gets the same closing from an exit handler.

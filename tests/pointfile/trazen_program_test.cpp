@@ -158,7 +158,7 @@ struct ShiftRow {
 };
 
 std::vector<ShiftRow> reference_shifts() {
-    std::istringstream csv(read_file(POINTFILE_TEST_DATA "/datum_shift.csv"));
+    std::istringstream csv(read_file(REFERENCE_DIR "/datum_shift.csv"));
     std::vector<ShiftRow> rows;
     std::string line;
     std::getline(csv, line);  // heading

@@ -1,11 +1,14 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -63,30 +66,34 @@ struct RunAccess {
     static const fs::path& root(const ScratchDir& dir) { return dir.root_; }
 };
 
-RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
-                      std::string_view stdin_bytes, int timeout_seconds) {
-    const fs::path root = RunAccess::root(dir);
-    const fs::path in_file = root / "stdin";
-    const fs::path out_file = root / "stdout";
-    {
-        std::ofstream in(in_file, std::ios::binary | std::ios::trunc);
-        in.write(stdin_bytes.data(), static_cast<std::streamsize>(stdin_bytes.size()));
-    }
-    const std::string program = program_path(deliverable).string();
+namespace {
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in_file.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+// Starts the deliverable with the given descriptor actions, in dir, with every signal at its
+// default action and none blocked, whatever the test process has set for itself.
+pid_t spawn(const std::string& deliverable, const ScratchDir& dir,
+            posix_spawn_file_actions_t& actions) {
+    const std::string program = program_path(deliverable).string();
     posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
+    return pid;
+}
 
-    RunResult result;
+// Waits for the process; one that outlasts the deadline is killed and reported as timed out.
+void wait_for(pid_t pid, int timeout_seconds, RunResult& result) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     int wstatus = 0;
     for (;;) {
@@ -105,7 +112,144 @@ RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
     } else if (WIFSIGNALED(wstatus)) {
         result.status = 128 + WTERMSIG(wstatus);
     }
+}
+
+RunResult run_with(const std::string& deliverable, const ScratchDir& dir,
+                   std::string_view stdin_bytes, const ClosedStreams* closed, int timeout_seconds) {
+    const fs::path root = RunAccess::root(dir);
+    const fs::path in_file = root / "stdin";
+    const fs::path out_file = root / "stdout";
+    const fs::path err_file = root / "stderr";
+    {
+        std::ofstream in(in_file, std::ios::binary | std::ios::trunc);
+        in.write(stdin_bytes.data(), static_cast<std::streamsize>(stdin_bytes.size()));
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (closed != nullptr && closed->input) {
+        posix_spawn_file_actions_addclose(&actions, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, in_file.c_str(), O_RDONLY, 0);
+    }
+    if (closed != nullptr && closed->output) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (closed != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    const pid_t pid = spawn(deliverable, dir, actions);
+    RunResult result;
+    wait_for(pid, timeout_seconds, result);
     result.out = read_file(out_file);
+    result.err = read_file(err_file);
+    return result;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
+                      std::string_view stdin_bytes, int timeout_seconds) {
+    return run_with(deliverable, dir, stdin_bytes, nullptr, timeout_seconds);
+}
+
+RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
+                      std::string_view stdin_bytes, ClosedStreams closed, int timeout_seconds) {
+    return run_with(deliverable, dir, stdin_bytes, &closed, timeout_seconds);
+}
+
+LiveRun::LiveRun(const std::string& deliverable, const ScratchDir& dir)
+    : err_file_(RunAccess::root(dir) / "stderr") {
+    // Writing to a run that has ended must fail here, not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make pipes");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_ = spawn(deliverable, dir, actions);
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+}
+
+LiveRun::~LiveRun() {
+    end_input();
+    stop_reading();
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void LiveRun::type(std::string_view bytes) {
+    while (!bytes.empty() && input_ >= 0) {
+        const ssize_t n = write(input_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("the run no longer reads its input");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void LiveRun::end_input() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+}
+
+bool LiveRun::read_until(std::string_view text, int timeout_seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    while (out_.find(text) == std::string::npos) {
+        if (!read_more(deadline)) return false;
+    }
+    return true;
+}
+
+bool LiveRun::read_more(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (output_ < 0) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd ready{output_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+}
+
+void LiveRun::stop_reading() {
+    if (output_ >= 0) close(output_);
+    output_ = -1;
+}
+
+void LiveRun::send(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+RunResult LiveRun::wait(int timeout_seconds) {
+    // Whatever it writes up to its end is read, so that a full pipe cannot hold it up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    while (read_more(deadline)) {
+    }
+    RunResult result;
+    wait_for(pid_, timeout_seconds, result);
+    pid_ = -1;
+    result.out = out_;
+    result.err = read_file(err_file_);
     return result;
 }
 

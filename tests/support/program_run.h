@@ -2,6 +2,7 @@
 // standard output captured, exit status returned.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,8 +33,15 @@ class ScratchDir {
 
 struct RunResult {
     std::string out;  // everything written to standard output
+    std::string err;  // standard error, where the run was started with it captured
     int status = -1;  // exit status, or 128 + signal number
     bool timed_out = false;
+};
+
+// Standard descriptors the deliverable starts without, as a shell's "<&-" and ">&-" leave them.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
 };
 
 // The built deliverable of that name.
@@ -43,6 +51,45 @@ std::filesystem::path program_path(const std::string& deliverable);
 // longer than timeout_seconds is killed and reported as timed out.
 RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
                       std::string_view stdin_bytes, int timeout_seconds = 120);
+
+// The same with some standard descriptors closed at the start and standard error captured.
+RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
+                      std::string_view stdin_bytes, ClosedStreams closed,
+                      int timeout_seconds = 120);
+
+// A deliverable running in dir with pipes on its standard input and output and its standard
+// error captured, for tests that act while it runs: answer bit by bit, stop reading its output,
+// send it a signal. It starts with every signal at its default action. A run still going when
+// the object goes is killed.
+class LiveRun {
+  public:
+    LiveRun(const std::string& deliverable, const ScratchDir& dir);
+    ~LiveRun();
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    // Writes to its standard input; closes it.
+    void type(std::string_view bytes);
+    void end_input();
+    // Reads its standard output until `text` has appeared in it. False when the output ends, or
+    // the deadline passes, first.
+    bool read_until(std::string_view text, int timeout_seconds = 60);
+    // Closes the reading end of its standard output, as a pager that quits does.
+    void stop_reading();
+    void send(int signal);
+    // Waits for the end of the run; `out` holds what was read of standard output.
+    RunResult wait(int timeout_seconds = 120);
+
+  private:
+    // Reads what its standard output holds next; false at its end or past the deadline.
+    bool read_more(std::chrono::steady_clock::time_point deadline);
+
+    int pid_ = -1;
+    int input_ = -1;   // the writing end of its standard input
+    int output_ = -1;  // the reading end of its standard output
+    std::filesystem::path err_file_;
+    std::string out_;
+};
 
 // The whole content of any file ("" when absent).
 std::string read_file(const std::filesystem::path& file);

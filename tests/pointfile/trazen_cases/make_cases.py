@@ -124,3 +124,16 @@ head = E1(0, 5, 1) + E2(*GEO) + M2 + E3(3) + M3 + E4(0) + M5 + E5(3) + E6(0)
 par = L("heading") + L("heading") + L("1,,5") + L("9000 18000 9000 18000")
 write_case('trazen', d, par, ["3", "/", "3", ","], {'trazen1.dat': ten3}, head + counts(6, 5), head + counts(6, 5),
            {'trazen2.dat': geo_file(3, ten[:5])})
+
+# Packed angles just below a whole degree. Free format (code 7) shows sixteen significant digits:
+# a code 7 file laid out again as code 7 keeps every digit and never shows 60 minutes. Four
+# decimals (code 6) show an angle within half their last digit below a whole degree as that degree.
+near_whole = [(1, 3559.99999, 13959.999995, 1.0), (2, -3559.9999999999, -13959.99999999, 2.0),
+              (3, 59.99999999999, 17959.9999, 3.0), (4, 3559.99994, 13959.99994, 4.0),
+              (5, 3530.5, 13945.0, 5.0)]
+code7 = "".join(L(free_int(n) + free_double(a) + free_double(b) + free_single(z)) for n, a, b, z in near_whole)
+simple_case('trazen', 'degmin_free_format_round_trip', 0, 0, 0, GEO, 7, 1, 7, 0, code7, "", 5, 5, code7)
+shown6 = [(1, 3600.0, 14000.0, 1.0), (2, -3600.0, -14000.0, 2.0), (3, 100.0, 17959.9999, 3.0),
+          (4, 3559.9999, 13959.9999, 4.0), (5, 3530.5, 13945.0, 5.0)]
+code6 = "".join(L(I(7, n) + F(10, 4, a) + F(11, 4, b) + F(9, 3, z)) for n, a, b, z in shown6)
+simple_case('trazen', 'degmin_four_decimals_whole_degree', 0, 0, 0, GEO, 7, 1, 6, 0, code7, "", 5, 5, code6)

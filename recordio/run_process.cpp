@@ -1,0 +1,98 @@
+#include "recordio/run_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace recordio {
+namespace {
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The one piece of state the handler touches.
+volatile std::sig_atomic_t pending_signal = 0;
+
+extern "C" void note_ending_signal(int signal) {
+    if (pending_signal != 0) {
+        // A second signal before the run could act on the first: end now. Both calls are
+        // async-signal-safe; the raised signal is delivered when the handler returns.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    pending_signal = signal;
+}
+
+sigset_t ending_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : ENDING_SIGNALS) sigaddset(&set, signal);
+    return set;
+}
+
+void occupy_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is this one, since the ones below it are open by now.
+        if (::open("/dev/null", O_RDWR) != fd) std::_Exit(1);  // no safe way to go on
+    }
+}
+
+void install_ending_handlers() {
+    struct sigaction action {};
+    action.sa_handler = note_ending_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a waiting console read returns with EINTR
+    for (int signal : ENDING_SIGNALS) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+void prepare_run_process() {
+    occupy_closed_standard_descriptors();
+    std::signal(SIGPIPE, SIG_IGN);
+    install_ending_handlers();
+}
+
+int pending_ending_signal() {
+    return pending_signal;
+}
+
+bool console_input_ready() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) != 0;  // ready, or a failure the read itself will meet
+}
+
+bool wait_for_console_input() {
+    // The ending signals stay blocked from the check to the wait, and ppoll unblocks them
+    // atomically, so one that arrives in between interrupts the wait instead of being missed.
+    const sigset_t ending = ending_signal_set();
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (pending_signal == 0) {
+        if (::ppoll(&input, 1, nullptr, &before) >= 0 || errno != EINTR) break;
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return pending_signal == 0;
+}
+
+void end_by_signal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+}  // namespace recordio

@@ -1,0 +1,34 @@
+// What a console run needs from its process: standard descriptors that no data file can take,
+// console write failures reported rather than fatal, and the signals that end a run from outside.
+//
+// SIGINT, SIGTERM and SIGHUP (Ctrl-C, a SIGTERM at logout, the terminal going away) are only
+// noted by their handler; the run acts on them in its own flow, at the next console wait or
+// buffer exchange with a file, by flushing and closing every file as a run error does and then
+// ending by the same signal with its default action. A second such signal before that ends the
+// process at once. A signal ignored when the run starts (nohup, a background job) stays ignored.
+#pragma once
+
+namespace recordio {
+
+// Makes the process ready for a run; called once, before the first file is opened. Opens
+// /dev/null onto each of descriptors 0, 1 and 2 that is closed, so a data file can never be
+// opened on one of them (console output then goes nowhere and console input is at its end);
+// ignores SIGPIPE, so that a write to a console pipe whose reader has gone fails like any other
+// write; installs the handler of the ending signals.
+void prepare_run_process();
+
+// The ending signal that has arrived and not been acted on, or 0.
+int pending_ending_signal();
+
+// Whether standard input holds something to read (or its end, or an error) at once.
+bool console_input_ready();
+
+// Waits until standard input holds something to read or an ending signal arrives; a signal that
+// arrives just before the wait is not missed. Returns false when a signal ended the wait.
+bool wait_for_console_input();
+
+// Ends the process by the signal's default action, as if the handler had never been installed;
+// the exit status is 128 + the signal number only should that action not end the process.
+[[noreturn]] void end_by_signal(int signal);
+
+}  // namespace recordio
