@@ -1,6 +1,7 @@
 #include "converters/plane_to_geo_main.h"
 
 #include "converters/converter_dialogue.h"
+#include "recordio/console.h"
 #include "recordio/sequential_file.h"
 
 namespace converters {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "recordio/console.h"
 #include "recordio/free_format.h"
 #include "recordio/record_layout.h"
 

@@ -12,6 +12,8 @@
 #include "gravity/station_extremes.h"
 #include "gravity/station_window.h"
 #include "pointfile/point_record.h"
+#include "recordio/console.h"
+#include "recordio/end_run.h"
 #include "recordio/sequential_file.h"
 
 namespace gravity {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "geodesy/deg_min.h"
+#include "recordio/console.h"
 #include "recordio/free_format.h"
 #include "recordio/show_and_log.h"
 

@@ -2,6 +2,8 @@
 
 #include "pointfile/conversion_settings.h"
 #include "pointfile/record_loop.h"
+#include "recordio/console.h"
+#include "recordio/end_run.h"
 #include "recordio/sequential_file.h"
 
 namespace pointfile {

@@ -4,6 +4,7 @@
 
 #include "geodesy/offset_datum.h"
 #include "geodesy/plane_to_geo.h"
+#include "recordio/console.h"
 #include "recordio/show_and_log.h"
 
 namespace pointfile {

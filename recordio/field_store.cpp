@@ -1,5 +1,7 @@
 #include "recordio/field_store.h"
 
+#include "recordio/run_error.h"
+
 namespace recordio {
 
 void fail_with(IoError number) {

@@ -8,6 +8,7 @@
 
 #include "recordio/number_text.h"
 #include "recordio/record_layout.h"
+#include "recordio/run_error.h"
 
 namespace recordio {
 

@@ -7,6 +7,7 @@
 
 #include "recordio/field_store.h"
 #include "recordio/number_text.h"
+#include "recordio/run_error.h"
 
 namespace recordio {
 

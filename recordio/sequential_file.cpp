@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "recordio/byte_words.h"
+#include "recordio/console.h"
+#include "recordio/end_run.h"
+#include "recordio/run_error.h"
 #include "recordio/run_process.h"
 
 namespace recordio {

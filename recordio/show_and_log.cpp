@@ -1,5 +1,7 @@
 #include "recordio/show_and_log.h"
 
+#include "recordio/console.h"
+
 namespace recordio {
 
 void show_and_log(SequentialFile& log, const RecordLayout& layout,

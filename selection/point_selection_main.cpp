@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "recordio/console.h"
+#include "recordio/end_run.h"
 #include "recordio/free_format.h"
 #include "recordio/record_layout.h"
 #include "recordio/sequential_file.h"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "recordio/console.h"
 #include "recordio/record_layout.h"
 
 namespace selection {

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "recordio/console.h"
 #include "recordio/free_format.h"
 #include "recordio/record_layout.h"
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "recordio/end_run.h"
 #include "recordio/free_format.h"
 #include "recordio/record_layout.h"
 #include "recordio/sequential_file.h"

@@ -10,6 +10,8 @@
 
 #include "geodesy/offset_datum.h"
 #include "geodesy/plane_to_geo.h"
+#include "recordio/console.h"
+#include "recordio/end_run.h"
 #include "recordio/sequential_file.h"
 
 namespace {

@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "recordio/console.h"
+#include "recordio/end_run.h"
 #include "recordio/free_format.h"
 #include "recordio/record_layout.h"
+#include "recordio/run_error.h"
 #include "recordio/sequential_file.h"
 
 namespace {

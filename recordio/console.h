@@ -1,0 +1,23 @@
+// The console: standard input and standard output as line files, and the pause.
+//
+// Console output is written at once on a terminal and otherwise buffered, but always emptied
+// before console input is read, before a pause text, before an error line and at the end of the
+// run.
+#pragma once
+
+#include <string_view>
+
+#include "recordio/sequential_file.h"
+
+namespace recordio {
+
+// Standard input and standard output, each with DEFAULT_RECORD_LENGTH; never cut, rewound or
+// ended.
+SequentialFile& console_input();
+SequentialFile& console_output();
+
+// Shows text without a line end and waits for one line of standard input, which is discarded.
+// Ends at once when standard input is at its end.
+void pause_prompt(std::string_view text);
+
+}  // namespace recordio
