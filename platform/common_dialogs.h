@@ -69,6 +69,8 @@ struct PrintDialogRecord {
     int min_page = 0;
     int max_page = 0;
     int copies = 0;  // in and out
+    // In: the name the job will carry, which the dialog proposes when the user prints to a file.
+    std::string document_name;
     friend bool operator==(const PrintDialogRecord&, const PrintDialogRecord&) = default;
 };
 

@@ -36,6 +36,12 @@ enum class IoError : std::int8_t {
 //   *ERR* IO-38 real number out of range
 [[noreturn]] void report_run_error(IoError number, std::string_view message);
 
+// A harness that drives the readers on many inputs in one process (the fuzz targets) takes each
+// run error here instead of ending the run: the handler is called before anything is written and
+// must not return (it throws). Programs never set one.
+using RunErrorHandler = void (*)(IoError number, std::string_view message);
+void set_run_error_handler(RunErrorHandler handler);
+
 // The message recordio gives each error number (the condition for IO-09 is "end of file").
 std::string_view run_error_text(IoError number);
 

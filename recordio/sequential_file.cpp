@@ -99,6 +99,7 @@ struct RunState {
     SequentialFile output{Role::console_output, STDOUT_FILENO, "console", DEFAULT_RECORD_LENGTH};
     std::vector<std::unique_ptr<SequentialFile>> files;
     bool ended = false;
+    RunErrorHandler error_handler = nullptr;
 };
 
 void close_at_exit();
@@ -469,14 +470,21 @@ SequentialFile& open_file(std::string_view name, int record_length) {
     // The run's state first: it makes sure no file is opened on a standard descriptor.
     RunState& state = run_state();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int open_error = errno;  // before anything else can change it
+    int open_error = fd < 0 ? errno : 0;  // before anything else can change it
+    struct stat facts {};
+    const bool known = fd >= 0 && ::fstat(fd, &facts) == 0;
+    // A pipe can be neither rewound nor cut, and the run's own end open for writing would keep
+    // its reading from ever meeting the end: refused like a file that cannot be opened.
+    if (known && S_ISFIFO(facts.st_mode)) {
+        ::close(fd);
+        open_error = ESPIPE;
+    }
+    if (open_error != 0) {
         const SequentialFile failed(Role::file, -1, path, 1);
         report_file_condition(failed, std::strerror(open_error));
     }
     auto file = std::make_unique<SequentialFile>(Role::file, fd, path, record_length);
-    struct stat facts {};
-    file->regular = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+    file->regular = known && S_ISREG(facts.st_mode);
     state.files.push_back(std::move(file));
     return *state.files.back();
 }
@@ -582,8 +590,13 @@ std::string_view run_error_text(IoError number) {
     return "run error";
 }
 
+void set_run_error_handler(RunErrorHandler handler) {
+    run_state().error_handler = handler;
+}
+
 void report_run_error(IoError number, std::string_view message) {
     if (run_state().ended) std::_Exit(1);
+    if (const RunErrorHandler handler = run_state().error_handler) handler(number, message);
     // The pending console lines go first; if they cannot, the error line goes to standard error.
     SequentialFile& console = run_state().output;
     if (empty_buffer(console).failed()) console.failed = true;

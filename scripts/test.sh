@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ formatting, builds twice (warnings as errors; address
-# and undefined-behaviour sanitizers) and runs every test in both builds. Exits non-zero on any
-# failure.
+# and undefined-behaviour sanitizers) and runs every test in both builds, then the fuzz smoke:
+# every fuzz target for about a minute in all and the real programs on a few hundred mutated
+# inputs. Exits non-zero on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -23,3 +24,5 @@ bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWARNINGS_AS_ERRO
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/sanitize && ctest --output-on-failure --no-tests=error -j "$jobs")
+
+bash scripts/fuzz.sh 60

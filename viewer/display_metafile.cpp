@@ -1,6 +1,5 @@
 #include "viewer/display_metafile.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,6 +7,8 @@
 
 #include "platform/dialog.h"
 #include "platform/window_layer.h"
+#include "viewer/int32_math.h"
+#include "viewer/integer_field.h"
 #include "viewer/page_dialog.h"
 #include "viewer/plot_record.h"
 
@@ -21,21 +22,9 @@ constexpr double LEFT_MARGIN = 20.0;
 constexpr double TOP_MARGIN = 40.0;
 constexpr std::int32_t FRAME_GAP = 10;  // display units between the extent and its frame
 
-std::int32_t truncate_to_int32(double value) {
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    if (!(value >= low)) return std::numeric_limits<std::int32_t>::min();
-    if (value > high) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
-}
-
 // The drawing operations take 16-bit coordinates: a computed one passes as its low 16 bits.
 std::int16_t low_16_bits(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
-std::int32_t next_page(std::int32_t page) {
-    return page < std::numeric_limits<std::int32_t>::max() ? page + 1 : page;
 }
 
 float scale_factor(const ViewerState& state) {
@@ -89,15 +78,7 @@ platform::Rgb display_colour(std::int32_t pen) {
 
 std::array<char, 6> format_i6(std::int32_t value) {
     std::array<char, 6> field;
-    field.fill(' ');
-    char digits[12];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (error != std::errc() || length > field.size()) {
-        field.fill('*');
-        return field;
-    }
-    std::copy(digits, end, field.end() - static_cast<std::ptrdiff_t>(length));
+    put_integer_field(value, field);
     return field;
 }
 

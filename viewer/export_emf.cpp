@@ -55,7 +55,9 @@ void record_picture(ViewerState& state, platform::Surface recording) {
             const std::int32_t code = drawing_code(record.code);
             if (code == DRAW) {
                 if (previous_draw_pen != record.pen) {
-                    platform::select_pen(recording, state.paper_pens[paper_pen_index(record.pen)]);
+                    platform::select_pen(
+                        recording,
+                        state.paper_pens[static_cast<std::size_t>(paper_pen_entry(record.pen))]);
                 }
                 platform::line_to(recording, to.x, to.y);
                 previous_draw_pen = record.pen;
@@ -73,12 +75,6 @@ void record_picture(ViewerState& state, platform::Surface recording) {
 
 platform::EmfFrame emf_frame(const ViewerState& state) {
     return {0, 0, frame_length(state.x_min, state.x_max), frame_length(state.y_min, state.y_max)};
-}
-
-std::size_t paper_pen_index(std::int32_t pen) {
-    std::int32_t remainder = pen % 16;
-    if (remainder == 0) remainder = 16;
-    return remainder < 0 ? 0 : static_cast<std::size_t>(remainder);
 }
 
 std::string emf_file_name(std::string_view base_name) {

@@ -19,11 +19,6 @@ inline constexpr std::string_view EMF_DESCRIPTION{"VORA-KX\0\0\0", 10};
 // inch), and the frame covers the extent plus a 10-unit margin on each side.
 platform::EmfFrame emf_frame(const ViewerState& state);
 
-// The paper pen (index into paper_pens) that a DRAW with this pen number selects: the remainder
-// of the pen by 16, 0 taking pen 16. A negative remainder, for which the paper pens hold no
-// entry, takes the white pen 0, as the screen shows such pens in white.
-std::size_t paper_pen_index(std::int32_t pen);
-
 // base_name without its trailing blanks, with ".emf": a file in the current folder.
 std::string emf_file_name(std::string_view base_name);
 

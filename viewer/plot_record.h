@@ -32,6 +32,11 @@ constexpr std::int32_t drawing_code(std::int32_t code) {
     return is_page_end(code) ? -code : code;
 }
 
+// The page after `page`; the count stops at the largest 32-bit value.
+constexpr std::int32_t next_page(std::int32_t page) {
+    return page < 2147483647 ? page + 1 : page;
+}
+
 // Metafile units to display units, truncating toward zero.
 constexpr std::int32_t to_display_units(std::int32_t value) {
     return value / 10;

@@ -13,6 +13,8 @@
 #include "viewer/display_settings.h"
 #include "viewer/export_emf.h"
 #include "viewer/open_metafile.h"
+#include "viewer/print_metafile.h"
+#include "viewer/print_settings.h"
 #include "viewer/print_setup.h"
 #include "viewer/viewer_state.h"
 
@@ -29,14 +31,11 @@ constexpr std::string_view FRAME_TITLE = " Harvelt VORA-KX ﾒﾀﾌｧｲﾙ �
 constexpr std::string_view SEPARATOR = "-";
 constexpr int MAIN_SLEEP_MS = 100;
 
-// A menu item as appended: text "-" is a separator. An item whose routine this build does not
-// have (`built` false) is left out rather than shown dead, with the separators it would leave
-// doubled; `later` marks such an item in the tables below.
+// A menu item as appended: text "-" is a separator.
 struct MenuEntry {
     int menu;
     std::string_view text;
     MenuAction action;
-    bool built;
 };
 
 constexpr MenuRoutine routine(int (*r)(bool)) {
@@ -44,19 +43,16 @@ constexpr MenuRoutine routine(int (*r)(bool)) {
 }
 
 MenuEntry command(int menu, std::string_view text, Command c) {
-    return {menu, text, c, true};
+    return {menu, text, c};
 }
 MenuEntry title(int menu, std::string_view text) {
-    return {menu, text, {}, true};
+    return {menu, text, {}};
 }
 MenuEntry separator(int menu) {
-    return {menu, SEPARATOR, {}, true};
-}
-MenuEntry later(int menu, std::string_view text) {
-    return {menu, text, {}, false};
+    return {menu, SEPARATOR, {}};
 }
 MenuEntry item(int menu, std::string_view text, MenuRoutine r) {
-    return {menu, text, r, true};
+    return {menu, text, r};
 }
 
 std::vector<MenuEntry> japanese_menus() {
@@ -64,10 +60,9 @@ std::vector<MenuEntry> japanese_menus() {
         title(1, "ﾌｧｲﾙ(&F)"),
         item(1, "開く(&O)...", routine(open_metafile)),
         separator(1),
-        // The print settings and printing: their routines come with printing.
-        later(1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."),
+        item(1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)...", routine(print_settings)),
         item(1, "印刷設定(&S)...", routine(print_setup)),
-        later(1, "印刷(&P)..."),
+        item(1, "印刷(&P)...", routine(print_metafile)),
         separator(1),
         item(1, "EMF保存(&W)", routine(save_emf)),
         separator(1),
@@ -106,7 +101,7 @@ std::vector<MenuEntry> japanese_menus() {
 std::vector<MenuEntry> english_menus() {
     return {
         title(1, "File"),
-        later(1, "Print..."),  // comes with printing
+        item(1, "Print...", routine(print_metafile)),
         command(1, "Save...", Command::save),
         command(1, "Exit", Command::exit),
         title(2, "Edit"),
@@ -135,26 +130,6 @@ std::vector<MenuEntry> english_menus() {
     };
 }
 
-// Drops the items not built, separators that would stand first, last or twice, and menus left
-// with their title alone.
-std::vector<MenuEntry> shown_items(std::span<const MenuEntry> entries) {
-    std::vector<MenuEntry> shown;
-    for (std::size_t i = 0; i < entries.size();) {
-        const int menu = entries[i].menu;
-        std::vector<MenuEntry> items;
-        for (; i < entries.size() && entries[i].menu == menu; ++i) {
-            const MenuEntry& entry = entries[i];
-            if (!entry.built) continue;
-            const bool is_separator = entry.text == SEPARATOR;
-            if (is_separator && (items.size() <= 1 || items.back().text == SEPARATOR)) continue;
-            items.push_back(entry);
-        }
-        if (!items.empty() && items.back().text == SEPARATOR) items.pop_back();
-        if (items.size() > 1) shown.insert(shown.end(), items.begin(), items.end());
-    }
-    return shown;
-}
-
 struct AppendedItem {
     int menu;
     int item;
@@ -163,7 +138,7 @@ struct AppendedItem {
 
 std::vector<AppendedItem> append_menus(std::span<const MenuEntry> entries) {
     std::vector<AppendedItem> appended;
-    for (const MenuEntry& entry : shown_items(entries)) {
+    for (const MenuEntry& entry : entries) {
         const bool same_menu = !appended.empty() && appended.back().menu == entry.menu;
         appended.push_back({entry.menu, same_menu ? appended.back().item + 1 : 0, entry.text});
         const bool is_separator = entry.text == SEPARATOR;

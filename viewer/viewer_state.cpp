@@ -10,6 +10,12 @@ ViewerState& viewer_state() {
     return state;
 }
 
+int paper_pen_entry(std::int32_t pen) {
+    const std::int32_t remainder = pen % 16;
+    if (remainder == 0) return 16;
+    return remainder < 0 ? 1 : remainder;
+}
+
 void init_viewer(ViewerState& state) {
     state.scale_index = 2;
     state.print_setup_saved = false;

@@ -32,6 +32,13 @@ inline constexpr std::array<platform::Rgb, 17> PAPER_COLOURS = {{
     {31, 31, 31},
 }};
 
+// The paper or print pen entry, 1 to 16, of a metafile pen number: its remainder by 16 (with the
+// sign of the pen), 0 taking 16. A negative remainder has no entry of its own: it takes entry 1,
+// black, as the screen shows such pens in the colour of pen 1 (white on the black window), so
+// the export and the printed page show them as they show pen 1. Entry 0 (white) is never taken:
+// a white line would vanish on paper.
+int paper_pen_entry(std::int32_t pen);
+
 struct ViewerState {
     Metafile metafile;
     std::string metafile_path;  // full path of the open metafile
@@ -73,6 +80,7 @@ struct ViewerState {
     platform::PrintDialogRecord print_setup_record;
     platform::PrintDialogRecord print_dialog_record;
     bool report_window_open = false;
+    platform::Window report_window;  // the print report window, once open
 
     std::array<platform::Pen, 17> paper_pens{};  // solid, width 1, in PAPER_COLOURS
     platform::Pen white_pen;

@@ -56,7 +56,8 @@ std::optional<std::string> get_open_file_name(const OpenFileRequest& request) {
 bool print_dialog(PrintDialogRecord& record_in_out) {
     PrintDialogRecord& r = record_in_out;
     record("print_dialog " + name_of(r.owner) + " " + name_of(r.device_mode) + " " +
-           name_of(r.device_names) + " " + hex(r.flags) + " copies " + std::to_string(r.copies));
+           name_of(r.device_names) + " " + hex(r.flags) + " copies " + std::to_string(r.copies) +
+           (r.document_name.empty() ? std::string() : " document " + quote_text(r.document_name)));
     const auto answer = fake::next_answer<fake::PrintDialogAnswer>("print_dialog");
     if (!answer.confirmed) {
         record("  -> cancel");

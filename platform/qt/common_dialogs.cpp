@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <map>
 
 #include "platform/qt/frame_window.h"
@@ -66,6 +68,36 @@ QStringList name_filters(std::string_view filter) {
     return filters;
 }
 
+// The file that printing to a file proposes: the document's name in the current folder, beside
+// the metafile that the user opened.
+QString proposed_file_name(const QString& document_name) {
+    const QString name = document_name.isEmpty() ? QStringLiteral("print") : document_name;
+    return QDir::current().absoluteFilePath(name + QStringLiteral(".pdf"));
+}
+
+// Tidies Qt's own print dialog once it shows: the page range group goes when there are no pages
+// to choose, and printing to a file proposes a real file rather than a bare folder.
+void prepare_print_dialog(QPrintDialog& dialog, bool page_range, const QString& file_name) {
+    if (!page_range) {
+        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
+            range->hide();
+        }
+    }
+    // Qt proposes the home folder, or a name cut at the document name's first dot.
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (edit != nullptr && dialog.printer()->outputFileName().isEmpty()) edit->setText(file_name);
+}
+
+// A file named as a folder (the user emptied the proposal) gets the document's name inside it.
+void complete_output_file(QPrinter& printer) {
+    const QString chosen = printer.outputFileName();
+    if (chosen.isEmpty()) return;
+    if (chosen.endsWith(QLatin1Char('/')) || QFileInfo(chosen).isDir()) {
+        printer.setOutputFileName(QDir(chosen).absoluteFilePath(
+            QFileInfo(proposed_file_name(printer.docName())).fileName()));
+    }
+}
+
 }  // namespace
 
 }  // namespace platform::qt
@@ -107,6 +139,8 @@ bool print_dialog(PrintDialogRecord& record) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         qt::apply_settings(*printer, record.device_mode, record.device_names);
         if (record.copies > 0) printer->setCopyCount(record.copies);
+        // Named before the dialog shows, so that printing to a file proposes a file of that name.
+        printer->setDocName(qt::from_utf8(record.document_name));
         // No owner window: the dialog stands alone, but stays modal, so that no second command
         // can start while a print job waits for it.
         bool confirmed = false;
@@ -116,15 +150,32 @@ bool print_dialog(PrintDialogRecord& record) {
             confirmed = qt::exec_modal(dialog) == QDialog::Accepted;
         } else {
             QPrintDialog dialog(printer.get(), nullptr);
-            dialog.setOption(QAbstractPrintDialog::PrintSelection,
-                             (record.flags & PRINT_NO_SELECTION) == 0);
+            // Only what the caller honours: it prints its own pages, each copy whole, so there
+            // is no current page, no collating, and a page range only with pages to choose from.
+            QAbstractPrintDialog::PrintDialogOptions options =
+                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+            if ((record.flags & PRINT_NO_SELECTION) == 0) {
+                options |= QAbstractPrintDialog::PrintSelection;
+            }
+            const bool page_range = record.min_page < record.max_page;
+            if (page_range) {
+                options |= QAbstractPrintDialog::PrintPageRange;
+                dialog.setMinMax(record.min_page, record.max_page);
+            }
+            dialog.setOptions(options);
             dialog.setWindowModality(Qt::ApplicationModal);
+            const QString file_name = qt::proposed_file_name(printer->docName());
+            QTimer::singleShot(0, &dialog, [&dialog, page_range, file_name] {
+                qt::prepare_print_dialog(dialog, page_range, file_name);
+            });
             confirmed = qt::exec_modal(dialog) == QDialog::Accepted;
         }
         if (!confirmed) return false;
+        qt::complete_output_file(*printer);
         record.copies = printer->copyCount();
         // The caller prints each copy as a pass of its own.
         printer->setCopyCount(1);
+        printer->setCollateCopies(false);
         record.device_mode = qt::keep_settings(*printer);
         record.device_names = qt::keep_settings(*printer);
         record.dc = no_surface;

@@ -5,12 +5,14 @@
 #include <QPageLayout>
 
 #include "platform/clipboard.h"
+#include "platform/code_page.h"
 #include "platform/drawing.h"
 #include "platform/enh_metafile.h"
 #include "platform/printer.h"
 #include "platform/qt/emf_render.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/surfaces.h"
+#include "platform/window_layer.h"
 
 namespace platform::qt {
 
@@ -55,6 +57,41 @@ QPen to_qpen(const PenSpec& pen) {
     return qpen;
 }
 
+QPen printer_qpen(const PenSpec& pen, int dots_per_inch) {
+    QPen qpen = to_qpen(pen);
+    if (pen.style == PenStyle::solid) return qpen;
+    // On and off lengths in 1/96 inch, by style: dash, dot, dash-dot, dash-dot-dot.
+    static const QList<qreal> patterns[] = {
+        {}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3},
+    };
+    // Qt measures a dash pattern in pen widths.
+    const qreal scale = std::max(dots_per_inch, 1) / 96.0 / qpen.widthF();
+    QList<qreal> dashes;
+    for (const qreal length : patterns[static_cast<int>(pen.style)]) dashes.append(length * scale);
+    qpen.setDashPattern(dashes);
+    return qpen;
+}
+
+namespace {
+
+// A job that cannot reach its printer or file says so once, rather than printing nothing
+// silently.
+void tell_print_failure(PrinterSurface& surface) {
+    if (surface.failure_told) return;
+    surface.failure_told = true;
+    const QPrinter& printer = *surface.printer;
+    const QString target =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
+    const QString text = (japanese ? QStringLiteral("印刷できません: ")
+                                   : QStringLiteral("The document could not be printed: ")) +
+                         target;
+    message_box(text.toStdString(), japanese ? "印刷" : "Print", MessageButtons::ok,
+                MessageIcon::warning);
+}
+
+}  // namespace
+
 }  // namespace platform::qt
 
 namespace platform {
@@ -80,7 +117,7 @@ void select_pen(Surface surface, Pen pen) {
         const auto found = drawing().pens.find(pen.id);
         if (found == drawing().pens.end()) return;
         if (auto* printer = qt::surface_as<PrinterSurface>(surface)) {
-            printer->pen = qt::to_qpen(found->second);
+            printer->pen = qt::printer_qpen(found->second, printer->printer->resolution());
         } else if (auto* recording = qt::surface_as<EmfRecording>(surface)) {
             recording->recorder().select_pen(pen.id, found->second);
         }
@@ -195,8 +232,10 @@ int start_page(Surface printer) {
             // pages prints nothing.
             p->printer->setDocName(p->job_name);
             p->painter = std::make_unique<QPainter>();
-            if (!p->painter->begin(p->printer.get())) {
+            // A queue that has gone since the dialog is no valid printer any more.
+            if (!p->printer->isValid() || !p->painter->begin(p->printer.get())) {
                 p->painter.reset();
+                qt::tell_print_failure(*p);
                 return 0;
             }
         } else if (!p->printer->newPage()) {
@@ -221,11 +260,11 @@ int end_doc(Surface printer) {
         auto* p = qt::surface_as<PrinterSurface>(printer);
         if (p == nullptr) return 0;
         p->page_open = false;
-        if (p->painter != nullptr) {
-            p->painter->end();
-            p->painter.reset();
-        }
-        return 1;
+        if (p->painter == nullptr) return 1;
+        const bool ended = p->painter->end();
+        p->painter.reset();
+        if (!ended) qt::tell_print_failure(*p);
+        return ended ? 1 : 0;
     });
 }
 

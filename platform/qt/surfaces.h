@@ -20,6 +20,7 @@ struct PrinterSurface {
     std::unique_ptr<QPainter> painter;  // active from the first page to the end of the document
     QString job_name;
     bool page_open = false;
+    bool failure_told = false;  // the user has been told that this job could not print
     QPoint position;
     QPen pen;
 };
@@ -29,5 +30,9 @@ using SurfaceEntry = std::variant<PrinterSurface, EmfRecording>;
 Surface add_surface(SurfaceEntry entry);
 
 QPen to_qpen(const PenSpec& pen);
+
+// The pen on a printer of this resolution: the dashes and dots of the monochrome styles keep
+// the lengths a screen shows them with (in 1/96 inch), so that they stay apart on paper.
+QPen printer_qpen(const PenSpec& pen, int dots_per_inch);
 
 }  // namespace platform::qt

@@ -8,6 +8,7 @@ namespace {
 
 namespace fake = platform::fake;
 using platform::DIALOG_CLOSED;
+using viewer_test::click;
 using viewer_test::FakeViewer;
 using viewer_test::join;
 using viewer_test::Lines;
@@ -29,10 +30,6 @@ const Lines READ_SCALE = {
     "control_state 106 1004 -> off",
     "control_state 106 1005 -> on",
 };
-
-fake::ControlChange click(int id, bool on = true) {
-    return {id, std::nullopt, on};
-}
 
 TEST(DisplaySettings, SeveralPagesOkTakesScaleAndPaging) {
     FakeViewer viewer;

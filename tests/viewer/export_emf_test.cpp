@@ -165,7 +165,7 @@ TEST_F(ExportEmf, PensAreSelectedWhenTheDrawPenChanges) {
         "40 0 1 150\n"  // ignored
         "50 0 21 2\n"
         "60 0 1 -20\n"  // no drawing, no page end
-        "70 0 -1 2\n"   // negative pens draw white, as on the screen: paper pen 0
+        "70 0 -1 2\n"   // negative pens draw as pen 1 does: paper pen 1, black
         "80 0 -17 2\n"
         "90 0 -16 2\n"  // a multiple of 16 takes paper pen 16
         "100 0 0 2\n"
@@ -175,31 +175,9 @@ TEST_F(ExportEmf, PensAreSelectedWhenTheDrawPenChanges) {
     EXPECT_EQ(fake::log(),
               join({start("\"survey.emf\"", 7264, 7264),
                     {move(10, 10), select(5), line(11, 10), line(12, 10), select(5), line(13, 10),
-                     line(15, 10), select(0), line(17, 10), select(0), line(18, 10), select(16),
+                     line(15, 10), select(1), line(17, 10), select(1), line(18, 10), select(16),
                      line(19, 10), select(16), line(20, 10), select(16), line(133, 133)},
                     FILE_END}));
-}
-
-TEST_F(ExportEmf, PaperPensOfPenNumbers) {
-    const struct {
-        std::int32_t pen;
-        std::size_t paper;
-    } cases[] = {
-        {1, 1},
-        {15, 15},
-        {16, 16},
-        {0, 16},
-        {17, 1},
-        {21, 5},
-        {-1, 0},
-        {-15, 0},
-        {-16, 16},
-        {-17, 0},
-        {-32, 16},
-        {std::numeric_limits<std::int32_t>::max(), 15},
-        {std::numeric_limits<std::int32_t>::min(), 16},
-    };
-    for (const auto& c : cases) EXPECT_EQ(viewer::paper_pen_index(c.pen), c.paper) << c.pen;
 }
 
 TEST_F(ExportEmf, FrameRectangle) {

@@ -98,7 +98,7 @@ const std::vector<Line> PAGE_2 = {
 };
 const std::vector<Line> PAGE_3 = {
     {30, 90, 40, 80, "#1F1F1F"},   // pen 16 takes paper pen 16; from page 2's end point
-    {40, 80, 40, 110, "#FFFFFF"},  // pen -3 draws white, as on the screen
+    {40, 80, 40, 110, "#000000"},  // pen -3 draws as pen 1: black
 };
 
 TEST_F(ExportReaders, Emf2svgReadsEveryPagesLinesInPaperColours) {

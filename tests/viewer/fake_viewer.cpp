@@ -47,6 +47,14 @@ Lines page_dialog_lines(std::string_view page, int button) {
     return lines;
 }
 
+fake::ControlChange click(int id, bool on) {
+    return {id, std::nullopt, on};
+}
+
+fake::ControlChange type(int id, std::string text) {
+    return {id, std::move(text), std::nullopt};
+}
+
 Lines display_start() {
     return {"activate_window plot -> true", "clear_window plot"};
 }

@@ -26,6 +26,10 @@ Lines status_lines(std::string_view status);
 // The page dialog showing `page` (as "     1"), ended with `button`.
 Lines page_dialog_lines(std::string_view page, int button);
 
+// What the user does in a dialog: clicks a radio button or sets a check box, or types a text.
+platform::fake::ControlChange click(int id, bool on = true);
+platform::fake::ControlChange type(int id, std::string text);
+
 // The start of every display: the plot window made active and cleared.
 Lines display_start();
 

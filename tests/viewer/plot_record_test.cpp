@@ -50,6 +50,10 @@ const std::vector<RecordCase> RECORD_CASES = {
     {"000000000000000000012 0 0 2\n", ReadOutcome::record, {12, 0, 0, 2}},
     // Twenty nines after the point: the nearest double of the first 20 digits is 1.
     {"0.99999999999999999999 -0.99999999999999999999 0 2\n", ReadOutcome::record, {1, -1, 0, 2}},
+    // The same without the leading zero; sixteen nines stay below 1.
+    {".99999999999999999999 -.99999999999999999999 .9999999999999999 2\n",
+     ReadOutcome::record,
+     {1, -1, 0, 2}},
     // Nulls, repeat counts and the slash keep fields as they were.
     {"1,,3,4\n", ReadOutcome::record, {1, 8, 3, 4}},
     {",2,3,4\n", ReadOutcome::record, {7, 2, 3, 4}},
@@ -90,6 +94,8 @@ const std::vector<RecordCase> RECORD_CASES = {
     {"0*4 0 0 2\n", ReadOutcome::read_error, BEFORE},
     {"-2*4 0 0 2\n", ReadOutcome::read_error, BEFORE},
     {"99999999999*5 0 0 2\n", ReadOutcome::read_error, BEFORE},
+    {"2147483648*4 0 0 2\n", ReadOutcome::read_error, BEFORE},
+    {"5555558888*\n", ReadOutcome::read_error, BEFORE},
     {"1)2 3 4\n", ReadOutcome::read_error, BEFORE},
     {"12abc 0 0 2\n", ReadOutcome::read_error, BEFORE},
 };

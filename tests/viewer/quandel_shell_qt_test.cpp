@@ -134,30 +134,28 @@ class QuandelShellQt : public ::testing::Test {
 };
 
 TEST_F(QuandelShellQt, JapaneseMenusCompleteInOrder) {
-    // "ﾒﾀﾌｧｲﾙ印刷仕様(&M)..." and "印刷(&P)..." come with printing.
-    EXPECT_EQ(
-        menu_bar_lines(),
-        (QStringList{
-            "ﾌｧｲﾙ(&F): 開く(&O)... | - | 印刷設定(&S)... | - | EMF保存(&W) | - | 色設定... | - | "
-            "終了(&X)",
-            "編集(&E): ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W) | - | ﾃｷｽﾄを選択(&T) | ｸﾞﾗﾌｨｯｸを選択(&G) | "
-            "すべて選択(&A) | ｺﾋﾟｰ(&C) | 張り付け(&P)",
-            "表示(&V): ﾒﾀﾌｧｲﾙ表示(&D) | ﾒﾀﾌｧｲﾙ表示設定(&Q) | ｳｨﾝﾄﾞｳｻｲｽﾞに縮小(&S) | "
-            "ﾌﾙｽｸﾘｰﾝ(&F)",
-            "状態(&S): Pause",
-            "ｳｨﾝﾄﾞｳ(&W): 重ねて表示(&C) | 並べて表示(&T) | ｱｲｺﾝ再配置(&A) | 入力(&I) | "
-            "張り付け消去(&L) | ｽﾃｰﾀｽ ﾊﾞｰ(&S)",
-            "ﾍﾙﾌﾟ(&H): 目次(&C) | ﾍﾙﾌﾟの使い方(&H) | ﾊﾞｰｼﾞｮﾝ情報(&A)",
-        }));
+    EXPECT_EQ(menu_bar_lines(),
+              (QStringList{
+                  "ﾌｧｲﾙ(&F): 開く(&O)... | - | ﾒﾀﾌｧｲﾙ印刷仕様(&M)... | 印刷設定(&S)... | "
+                  "印刷(&P)... | - | "
+                  "EMF保存(&W) | - | 色設定... | - | 終了(&X)",
+                  "編集(&E): ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W) | - | ﾃｷｽﾄを選択(&T) | ｸﾞﾗﾌｨｯｸを選択(&G) | "
+                  "すべて選択(&A) | ｺﾋﾟｰ(&C) | 張り付け(&P)",
+                  "表示(&V): ﾒﾀﾌｧｲﾙ表示(&D) | ﾒﾀﾌｧｲﾙ表示設定(&Q) | ｳｨﾝﾄﾞｳｻｲｽﾞに縮小(&S) | "
+                  "ﾌﾙｽｸﾘｰﾝ(&F)",
+                  "状態(&S): Pause",
+                  "ｳｨﾝﾄﾞｳ(&W): 重ねて表示(&C) | 並べて表示(&T) | ｱｲｺﾝ再配置(&A) | 入力(&I) | "
+                  "張り付け消去(&L) | ｽﾃｰﾀｽ ﾊﾞｰ(&S)",
+                  "ﾍﾙﾌﾟ(&H): 目次(&C) | ﾍﾙﾌﾟの使い方(&H) | ﾊﾞｰｼﾞｮﾝ情報(&A)",
+              }));
 }
 
 TEST_F(QuandelShellQt, EnglishMenusCompleteInOrder) {
     qt::destroy_windows();
     create(QStringLiteral("C"));
-    // "Print..." comes with printing.
     EXPECT_EQ(menu_bar_lines(),
               (QStringList{
-                  "File: Save... | Exit",
+                  "File: Print... | Save... | Exit",
                   "Edit: Select Text | Select Graphics | Select All | Copy | Paste",
                   "View: Size to Fit | Full Screen",
                   "State: Pause",

@@ -13,6 +13,8 @@
 #include "viewer/display_settings.h"
 #include "viewer/export_emf.h"
 #include "viewer/open_metafile.h"
+#include "viewer/print_metafile.h"
+#include "viewer/print_settings.h"
 #include "viewer/print_setup.h"
 
 namespace {
@@ -51,19 +53,21 @@ Lines menu_lines(std::initializer_list<MenuLine> items) {
     return lines;
 }
 
-// The print settings and print items, whose routines come with printing, are left out.
+// Every item is present.
 const Lines JAPANESE_MENUS = join({
     menu_lines({
         {1, "ﾌｧｲﾙ(&F)", "nothing", 0},
         {1, "開く(&O)...", "routine", 1},
         {1, "-", "nothing", 2},
-        {1, "印刷設定(&S)...", "routine", 3},
-        {1, "-", "nothing", 4},
-        {1, "EMF保存(&W)", "routine", 5},
+        {1, "ﾒﾀﾌｧｲﾙ印刷仕様(&M)...", "routine", 3},
+        {1, "印刷設定(&S)...", "routine", 4},
+        {1, "印刷(&P)...", "routine", 5},
         {1, "-", "nothing", 6},
-        {1, "色設定...", "routine", 7},
+        {1, "EMF保存(&W)", "routine", 7},
         {1, "-", "nothing", 8},
-        {1, "終了(&X)", "routine", 9},
+        {1, "色設定...", "routine", 9},
+        {1, "-", "nothing", 10},
+        {1, "終了(&X)", "routine", 11},
         {2, "編集(&E)", "nothing", 0},
         {2, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)", "routine", 1},
         {2, "-", "nothing", 2},
@@ -94,12 +98,13 @@ const Lines JAPANESE_MENUS = join({
     {"set_menu_item_kind 6 1 enabled", "set_menu_item_kind 5 5 enabled"},
 });
 
-// "Print..." comes with printing; "Input" and "Contents" call the layer's commands.
+// "Input" and "Contents" call the layer's commands.
 const Lines ENGLISH_MENUS = join({
     menu_lines({
         {1, "File", "nothing", 0},
-        {1, "Save...", "command save", 1},
-        {1, "Exit", "command exit", 2},
+        {1, "Print...", "routine", 1},
+        {1, "Save...", "command save", 2},
+        {1, "Exit", "command exit", 3},
         {2, "Edit", "nothing", 0},
         {2, "Select Text", "command select_text", 1},
         {2, "Select Graphics", "command select_graphics", 2},
@@ -141,10 +146,12 @@ TEST_F(Shell, JapaneseMenusUnderCodePage932) {
     EXPECT_TRUE(viewer::build_menus());
     EXPECT_EQ(fake::log(), join({{"set_frame_rect 10 10 600 400"}, JAPANESE_MENUS}));
     EXPECT_EQ(routine_of(1, 1), static_cast<platform::MenuRoutine>(viewer::open_metafile));
-    EXPECT_EQ(routine_of(1, 3), static_cast<platform::MenuRoutine>(viewer::print_setup));
-    EXPECT_EQ(routine_of(1, 5), static_cast<platform::MenuRoutine>(viewer::save_emf));
-    EXPECT_EQ(routine_of(1, 7), static_cast<platform::MenuRoutine>(viewer::choose_colour));
-    EXPECT_EQ(routine_of(1, 9), static_cast<platform::MenuRoutine>(viewer::exit_viewer));
+    EXPECT_EQ(routine_of(1, 3), static_cast<platform::MenuRoutine>(viewer::print_settings));
+    EXPECT_EQ(routine_of(1, 4), static_cast<platform::MenuRoutine>(viewer::print_setup));
+    EXPECT_EQ(routine_of(1, 5), static_cast<platform::MenuRoutine>(viewer::print_metafile));
+    EXPECT_EQ(routine_of(1, 7), static_cast<platform::MenuRoutine>(viewer::save_emf));
+    EXPECT_EQ(routine_of(1, 9), static_cast<platform::MenuRoutine>(viewer::choose_colour));
+    EXPECT_EQ(routine_of(1, 11), static_cast<platform::MenuRoutine>(viewer::exit_viewer));
     EXPECT_EQ(routine_of(2, 1), static_cast<platform::MenuRoutine>(viewer::copy_emf));
     EXPECT_EQ(routine_of(6, 3), static_cast<platform::MenuRoutine>(viewer::about_box));
     EXPECT_EQ(routine_of(3, 1), static_cast<platform::MenuRoutine>(viewer::display_metafile));
@@ -155,6 +162,7 @@ TEST_F(Shell, EnglishMenusOtherwise) {
     setenv("LC_ALL", "en_US.UTF-8", 1);
     EXPECT_TRUE(viewer::build_menus());
     EXPECT_EQ(fake::log(), join({{"set_frame_rect 10 10 600 400"}, ENGLISH_MENUS}));
+    EXPECT_EQ(routine_of(1, 1), static_cast<platform::MenuRoutine>(viewer::print_metafile));
 }
 
 TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
@@ -162,7 +170,7 @@ TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
     const testsupport::ScratchDir folder;
     const std::string path = folder.write("one.vkm", "0 0 2 3\n100 0 2 2\n");
     fake::script(fake::FileDialogAnswer{path});
-    fake::queue_menu_choice(1, 9);  // 終了(&X)
+    fake::queue_menu_choice(1, 11);  // 終了(&X)
     EXPECT_EQ(platform::run_program(0, nullptr, {viewer::build_menus, viewer::viewer_main}), 0);
     const Lines paper_pens = {
         "create_pen solid 1 255 255 255 -> pen1", "create_pen solid 1 0 0 0 -> pen2",
@@ -200,7 +208,7 @@ TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
     ASSERT_NE(ready, log.end());
     EXPECT_NE(std::find(log.begin(), ready, "write_line plot \" Meta_fname = one\""), ready);
     EXPECT_EQ(Lines(ready, log.end()),
-              join({{"main_routine_ready", "sleep_ms 100", "choose_menu_item 1 9 \"終了(&X)\""},
+              join({{"main_routine_ready", "sleep_ms 100", "choose_menu_item 1 11 \"終了(&X)\""},
                     deleted,
                     {"end_run"}}));
     EXPECT_EQ(fake::window_title(platform::frame_window()),

@@ -8,6 +8,10 @@
 //   OUT_PREFIX-closed.png       the frame after the plot window was closed by its window menu,
 //   OUT_PREFIX-reopened.png     the plot window back with its plot after "ﾒﾀﾌｧｲﾙ表示(&D)"
 //                               (these two with the Japanese menus only),
+//   OUT_PREFIX-print-settings.png  the print settings dialog (Japanese menus only),
+//   OUT_PREFIX-print-dialog.png    the print dialog, and OUT_PREFIX-print-options.png with its
+//                                  options shown (the printers listed are those of the CUPS
+//                                  server that CUPS_SERVER names, or the system's),
 // and, with the Japanese menus, exports the page shown with "EMF保存(&W)" into OUT_PREFIX's
 // folder (as BASE_NAME.emf), for a look with an independent EMF reader.
 // Run it under a display, e.g. xvfb-run -s "-screen 0 1024x768x24" viewer_screenshot ...; under
@@ -25,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QScreen>
 #include <chrono>
 #include <cstdio>
@@ -63,6 +68,20 @@ void answer_dialog(QDialog& dialog) {
     if (qobject_cast<QFileDialog*>(&dialog) != nullptr) {
         static_cast<QFileDialog&>(dialog).selectFile(metafile);
         dialog.accept();
+        return;
+    }
+    if (dialog.windowTitle() == QStringLiteral("ﾒﾀﾌｧｲﾙの印刷方法設定")) {
+        save_screen(QStringLiteral("print-settings"));
+        dialog.reject();
+        return;
+    }
+    if (qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
+        save_screen(QStringLiteral("print-dialog"));
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text().contains(QStringLiteral("Options"))) button->click();
+        }
+        save_screen(QStringLiteral("print-options"));
+        dialog.reject();
         return;
     }
     if (dialog.windowTitle().isEmpty()) {  // the About dialog has no caption
@@ -130,6 +149,19 @@ void close_and_display_again() {
     save_screen(QStringLiteral("reopened"));
 }
 
+// Chooses the print settings and print items, whose dialogs answer_dialog pictures.
+void show_print_dialogs() {
+    for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
+        for (QAction* item : title->menu()->actions()) {
+            const QString text = item->text();
+            if (text == QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)...") ||
+                text == QStringLiteral("印刷(&P)...") || text == QStringLiteral("Print...")) {
+                item->trigger();
+            }
+        }
+    }
+}
+
 void screenshot_main() {
     viewer::viewer_start_up();
     QMetaObject::invokeMethod(
@@ -141,6 +173,7 @@ void screenshot_main() {
                       QStringLiteral("file-menu"));
             about_and_export();
             close_and_display_again();
+            show_print_dialogs();
         },
         Qt::BlockingQueuedConnection);
     std::fflush(stdout);

@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""Fault tests: the console programs on real files that fail.
+
+Each program runs one of its own cases (tests/programs/<program>/<case>/) in a scratch folder in
+which one file is made to fail: a full disk at an output file, an output or input name that is a
+folder or a FIFO, an input that vanishes or shrinks after the opening, a console pipe closed by
+its reader, standard descriptors closed at the start. Each run must end with its error line and
+exit status 1 and keep every line written before: the console output and every other file are
+the case's expected bytes, or a start of them when the failure came before the end.
+
+Usage: fault_tests.py BIN_DIR GROUP   (GROUP: one of the functions named in GROUPS)
+"""
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+TOP = pathlib.Path(__file__).resolve().parent.parent.parent
+CASES = TOP / "tests" / "programs"
+RUN_SECONDS = 60
+
+# program: (its case, its output files, its input files)
+PROGRAMS = {
+    "parvix": ("slash_and_null", ["parvix.txt"], []),
+    "parvix_bessel": ("known_point", ["parvix.txt"], []),
+    "quorel": ("origin_example", ["quorel.txt"], []),
+    "quorel_bessel": ("known_point", ["quorel.txt"], []),
+    "tessol": ("not_converged", ["tessol.txt"], []),
+    "mirvane": ("known_points", ["mirvane.txt"], []),
+    "trazen": ("plane_to_plane", ["trazen2.dat", "trazen.wrk"],
+               ["input/trazen.par", "trazen1.dat"]),
+    "trazen_poly": ("plane_to_plane", ["trazen2.dat", "trazen.wrk"],
+                    ["input/trazen.par", "trazen1.dat"]),
+    "tarvek": ("bouguer_listing", ["tarvek.dat", "tarvek.txt"],
+               ["input/tarvek.par", "origin.dat"]),
+    "tarvek_poly": ("bouguer_listing", ["tarvek.dat", "tarvek.txt"],
+                    ["input/tarvek.par", "origin.dat"]),
+    "selmora": ("copy_all", ["selmora2.dat"], ["input/selmora.par", "selmora1.dat"]),
+}
+# The data file of each batch program, and the console text after which it waits for an answer
+# before it reads that file.
+DATA_FILES = {
+    "trazen": ("trazen1.dat", b"press <Enter>"),
+    "trazen_poly": ("trazen1.dat", b"press <Enter>"),
+    "tarvek": ("origin.dat", b"press <Enter>"),
+    "tarvek_poly": ("origin.dat", b"press <Enter>"),
+    "selmora": ("selmora1.dat", b"2 : 2f10.5,f10.3\r\n"),
+}
+ERROR_LINE = re.compile(rb"\*ERR\* IO-09 ([^\r\n]*)\r\n")
+
+failures = []
+runs = [0]
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL", what, flush=True)
+
+
+class Case:
+    def __init__(self, program):
+        self.program = program
+        name, self.outputs, self.inputs = PROGRAMS[program]
+        folder = CASES / program / name
+        self.stdin = (folder / "stdin").read_bytes() if (folder / "stdin").is_file() else b""
+        self.given = {}
+        if (folder / "given").is_dir():
+            for path in (folder / "given").rglob("*"):
+                if path.is_file():
+                    self.given[str(path.relative_to(folder / "given"))] = path.read_bytes()
+        self.stdout = (folder / "expect" / "stdout").read_bytes()
+        self.files = {}
+        for path in (folder / "expect" / "files").rglob("*"):
+            if path.is_file():
+                self.files[str(path.relative_to(folder / "expect" / "files"))] = path.read_bytes()
+        if (folder / "expect" / "status").is_file():
+            raise ValueError(f"{folder}: a fault test starts from a case that ends normally")
+
+    def place(self, work, leave_out=()):
+        for name, data in self.given.items():
+            if name in leave_out:
+                continue
+            (work / name).parent.mkdir(parents=True, exist_ok=True)
+            (work / name).write_bytes(data)
+        (work / "input").mkdir(exist_ok=True)
+
+
+def binary(bin_dir, program):
+    return str(bin_dir / program)
+
+
+def run(bin_dir, program, work, stdin, **options):
+    runs[0] += 1
+    return subprocess.run([binary(bin_dir, program)], cwd=work, input=stdin, capture_output=True,
+                          timeout=RUN_SECONDS, **options)
+
+
+def read(work, name):
+    path = work / name
+    return path.read_bytes() if path.is_file() else b""
+
+
+def check_error_end(label, result, case, error_pattern):
+    """Status 1 and console output that is a start of the case's, then the error line."""
+    if result.returncode != 1:
+        fail(f"{label}: exit status {result.returncode}, expected 1")
+    match = ERROR_LINE.search(result.stdout)
+    if match is None or not re.fullmatch(error_pattern, match.group(1)):
+        fail(f"{label}: no error line matching {error_pattern!r} in {result.stdout[-300:]!r}")
+        return False
+    # Files that fail again at the closing add their own error lines, and nothing else follows.
+    if ERROR_LINE.sub(b"", result.stdout[match.start():]) != b"":
+        fail(f"{label}: output after the error line")
+    before = result.stdout[:match.start()]
+    if not case.stdout.startswith(before):
+        fail(f"{label}: the console output before the error line is not the case's")
+    return before == case.stdout
+
+
+def check_kept(label, work, case, skip, complete):
+    """Every file but `skip` holds the case's bytes, or a start of them when the run failed
+    early; files that the case leaves as they were are untouched."""
+    for name, expected in case.files.items():
+        if name == skip:
+            continue
+        actual = read(work, name)
+        if complete and actual != expected:
+            fail(f"{label}: {name} is not the case's ({len(actual)} of {len(expected)} bytes)")
+        if not complete and not expected.startswith(actual) and actual != case.given.get(name):
+            fail(f"{label}: {name} holds what the case does not write")
+
+
+def scratch():
+    return tempfile.TemporaryDirectory(prefix="fault-")
+
+
+# ---- the fault groups ----
+
+def disk_full_device(bin_dir):
+    """Every output file of every program on /dev/full."""
+    for program in PROGRAMS:
+        case = Case(program)
+        for output in case.outputs:
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work, leave_out=[output])
+                os.symlink("/dev/full", work / output)
+                result = run(bin_dir, program, work, case.stdin)
+                label = f"{program} with {output} on /dev/full"
+                complete = check_error_end(label, result, case,
+                                           re.escape(b"No space left on device: " +
+                                                     output.encode()))
+                check_kept(label, work, case, output, complete)
+
+
+def can_mount():
+    if os.geteuid() != 0:
+        return False
+    with scratch() as folder:
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", folder],
+                              capture_output=True)
+        if done.returncode != 0:
+            return False
+        subprocess.run(["umount", folder], check=True)
+    return True
+
+
+class SmallDisk:
+    """A tmpfs of `size` bytes holding the case's files, filled until `free` bytes are left."""
+
+    def __init__(self, case, size, free):
+        self.case, self.size, self.free = case, size, free
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="fault-disk-")
+        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={self.size}", "tmpfs",
+                        self.folder], check=True)
+        work = pathlib.Path(self.folder)
+        self.case.place(work)
+        for output in self.case.outputs:
+            (work / output).unlink(missing_ok=True)
+        with open(work / "filler", "wb") as filler:
+            block = b"\0" * 4096
+            try:
+                while os.statvfs(self.folder).f_bavail * 4096 > self.free:
+                    filler.write(block)
+                    filler.flush()
+            except OSError:
+                pass
+        return work
+
+    def __exit__(self, *exc):
+        subprocess.run(["umount", self.folder], check=True)
+        os.rmdir(self.folder)
+
+
+def disk_full_tmpfs(bin_dir):
+    """Every program on a disk with no room left, and the batch programs on a disk that fills
+    in the middle of a large output."""
+    if not can_mount():
+        print("no tmpfs can be mounted here: /dev/full stands in (disk_full_device)")
+        return
+    disk_error = rb"(disk full|No space left on device): (" + b"|".join(
+        re.escape(name.encode()) for names in PROGRAMS.values() for name in names[1]) + rb")"
+    for program in PROGRAMS:
+        case = Case(program)
+        with SmallDisk(case, 1 << 20, 0) as work:
+            result = run(bin_dir, program, work, case.stdin)
+            label = f"{program} on a full disk"
+            complete = check_error_end(label, result, case, disk_error)
+            check_kept(label, work, case, ERROR_LINE.search(result.stdout).group(1).split(
+                b": ")[-1].decode() if ERROR_LINE.search(result.stdout) else None, complete)
+    for program, (data_file, _) in DATA_FILES.items():
+        case = Case(program)
+        big = Case(program)
+        lines = case.given[data_file].splitlines(keepends=True)
+        big.given[data_file] = b"".join(lines * (4000 // max(len(lines), 1) + 1))
+        with scratch() as folder:  # the same run with room enough
+            roomy = pathlib.Path(folder)
+            big.place(roomy)
+            reference = run(bin_dir, program, roomy, big.stdin)
+            written = {name: read(roomy, name) for name in big.outputs}
+        free = 64 * 1024
+        with SmallDisk(big, 2 << 20, free) as work:
+            result = run(bin_dir, program, work, big.stdin)
+            label = f"{program} on a disk that fills"
+            if result.returncode != 1 or not re.search(rb"\*ERR\* IO-09 " + disk_error,
+                                                        result.stdout):
+                fail(f"{label}: status {result.returncode}, output {result.stdout[-200:]!r}")
+            if not reference.stdout.startswith(ERROR_LINE.split(result.stdout)[0]):
+                fail(f"{label}: the console output before the error line is not the run's")
+            total = 0
+            for name, expected in written.items():
+                actual = read(work, name)
+                total += len(actual)
+                if not expected.startswith(actual):
+                    fail(f"{label}: {name} is not a start of what the run writes")
+            # Everything that found room is kept: a few blocks of the disk at most stay empty.
+            if total < free - 3 * 4096:
+                fail(f"{label}: only {total} bytes kept of {free} free")
+
+
+def name_is_folder(bin_dir):
+    """A folder where a program opens an input or an output file."""
+    for program in PROGRAMS:
+        case = Case(program)
+        for name in case.inputs + case.outputs:
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work, leave_out=[name])
+                (work / name).mkdir()
+                result = run(bin_dir, program, work, case.stdin)
+                label = f"{program} with a folder {name}"
+                check_error_end(label, result, case,
+                                re.escape(b"Is a directory: " + name.encode()))
+                check_kept(label, work, case, name, False)
+
+
+def name_is_fifo(bin_dir):
+    """A FIFO where a program opens an input or an output file: refused at once, no hang."""
+    for program in PROGRAMS:
+        case = Case(program)
+        for name in case.inputs + case.outputs:
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work, leave_out=[name])
+                os.mkfifo(work / name)
+                label = f"{program} with a FIFO {name}"
+                try:
+                    result = run(bin_dir, program, work, case.stdin)
+                except subprocess.TimeoutExpired:
+                    fail(f"{label}: no end within {RUN_SECONDS} s")
+                    continue
+                check_error_end(label, result, case,
+                                re.escape(b"Illegal seek: " + name.encode()))
+                check_kept(label, work, case, name, False)
+
+
+def run_changing(bin_dir, program, work, stdin, marker, change):
+    """Runs the program, makes the change once it waits for the console after `marker`, then
+    gives it its answers."""
+    runs[0] += 1
+    process = subprocess.Popen([binary(bin_dir, program)], cwd=work, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    shown = b""
+    while marker not in shown:
+        piece = os.read(process.stdout.fileno(), 65536)
+        if not piece:
+            break
+        shown += piece
+    change()
+    out, err = process.communicate(stdin, timeout=RUN_SECONDS)
+    return subprocess.CompletedProcess(process.args, process.returncode, shown + out, err)
+
+
+def input_vanishes_or_shrinks(bin_dir):
+    """The data file removed or cut short after the program opened it: a removed file is still
+    read whole through the open file, a shorter one reads as the shorter file would."""
+    for program, (data_file, marker) in DATA_FILES.items():
+        case = Case(program)
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            result = run_changing(bin_dir, program, work, case.stdin, marker,
+                                  lambda: (work / data_file).unlink())
+            label = f"{program} with {data_file} removed"
+            if result.returncode != 0 or result.stdout != case.stdout:
+                fail(f"{label}: status {result.returncode}, not the case's console output")
+            for name in case.outputs:
+                if read(work, name) != case.files[name]:
+                    fail(f"{label}: {name} is not the case's")
+        data = case.given[data_file]
+        for cut in (0, data.find(b"\n") + 1, data.find(b"\n") + 5):
+            shorter = Case(program)
+            shorter.given[data_file] = data[:cut]
+            with scratch() as folder:  # the shorter file from the start
+                reference_dir = pathlib.Path(folder)
+                shorter.place(reference_dir)
+                reference = run(bin_dir, program, reference_dir, case.stdin)
+                expected = {name: read(reference_dir, name) for name in case.outputs}
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work)
+                path = work / data_file
+                result = run_changing(bin_dir, program, work, case.stdin, marker,
+                                      lambda: os.truncate(path, cut))
+                label = f"{program} with {data_file} cut to {cut} bytes"
+                if (result.returncode, result.stdout) != (reference.returncode, reference.stdout):
+                    fail(f"{label}: the run is not that of the shorter file")
+                for name, content in expected.items():
+                    if read(work, name) != content:
+                        fail(f"{label}: {name} is not that of the shorter file")
+
+
+def console_pipe_closed(bin_dir):
+    """Standard output a pipe whose reader has gone: the error line on standard error, status 1,
+    no file losing what was written before."""
+    for program in PROGRAMS:
+        case = Case(program)
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            reader, writer = os.pipe()
+            os.close(reader)
+            runs[0] += 1
+            try:
+                result = subprocess.run([binary(bin_dir, program)], cwd=work, input=case.stdin,
+                                        stdout=writer, stderr=subprocess.PIPE,
+                                        timeout=RUN_SECONDS)
+            finally:
+                os.close(writer)
+            label = f"{program} writing to a closed pipe"
+            if result.returncode != 1:
+                fail(f"{label}: exit status {result.returncode}"
+                     f"{' (signal ' + signal.Signals(-result.returncode).name + ')' if result.returncode < 0 else ''}, expected 1")
+            if not re.fullmatch(rb"\*ERR\* IO-09 [^\r\n]*: console\r\n", result.stderr):
+                fail(f"{label}: standard error {result.stderr[-200:]!r}")
+            check_kept(label, work, case, None, False)
+
+
+def standard_descriptors_closed(bin_dir):
+    """A program started with standard input, output or error closed: no data file takes the
+    place of the console. A closed input is an empty console, so the first answer ends the run
+    with its error line and status 1; a closed output or error discards what goes there and the
+    run is the case's."""
+    for program in PROGRAMS:
+        case = Case(program)
+        for closed in (0, 1, 2):
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work)
+                (work / "answers").write_bytes(case.stdin)
+                streams = ["<answers", ">stdout", "2>stderr"]
+                streams[closed] = ["<&-", ">&-", "2>&-"][closed]
+                runs[0] += 1
+                done = subprocess.run(f"exec '{binary(bin_dir, program)}' {' '.join(streams)}",
+                                      shell=True, cwd=work, timeout=RUN_SECONDS)
+                out = read(work, "stdout")
+                label = f"{program} with descriptor {closed} closed"
+                for name in case.inputs:
+                    if read(work, name) != case.given.get(name, b""):
+                        fail(f"{label}: {name} was written")
+                if closed == 0:
+                    if done.returncode != 1:
+                        fail(f"{label}: exit status {done.returncode}, expected 1")
+                    if not re.search(rb"\*ERR\* IO-09 end of file: console\r\n$", out):
+                        fail(f"{label}: no error line for the console in {out[-200:]!r}")
+                    check_kept(label, work, case, None, False)
+                    continue
+                if done.returncode != 0 or (closed == 2 and out != case.stdout):
+                    fail(f"{label}: status {done.returncode}, not the case's run")
+                check_kept(label, work, case, None, True)
+
+
+GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
+                                   input_vanishes_or_shrinks, console_pipe_closed,
+                                   standard_descriptors_closed)}
+
+
+def main():
+    bin_dir = pathlib.Path(sys.argv[1]).resolve()
+    GROUPS[sys.argv[2]](bin_dir)
+    print(f"{sys.argv[2]}: {runs[0]} runs, {len(failures)} failures")
+    if failures:
+        print(f"{len(failures)} failures")
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,608 @@
+// Printing on the Qt layer as a user prints: the real print dialog, Qt's PDF output, and a CUPS
+// server of the test's own with a PDF queue (Debian's cups-daemon and printer-driver-cups-pdf).
+// The printed pages are rasterized with poppler's pdftoppm and their pixels checked against where
+// to_printer puts each line.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_layer.h"
+#include "platform/window_layer.h"
+#include "viewer/print_metafile.h"
+#include "viewer/scan_metafile.h"
+#include "viewer/shell.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+namespace qt = platform::qt;
+namespace fs = std::filesystem;
+
+const QString DATA_DIR = QStringLiteral(VIEWER_TEST_DATA_DIR);
+constexpr const char* QUEUE = "VORA_PDF";
+constexpr int RASTER_DPI = 150;
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Runs a command through the shell; its exit status.
+int run(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --- The test's own CUPS server ---
+//
+// cupsd runs in the foreground with a configuration whose every path lies in a scratch folder
+// and listens only on a unix socket there; clients find it through CUPS_SERVER. The cups-pdf
+// backend always reads /etc/cups/cups-pdf.conf, so cupsd runs in a mount namespace of its own
+// where a scratch cups-pdf.conf is bound over that path: the system's files stay untouched and
+// the PDFs land in the scratch folder. Filters run as user lp: the folder must be searchable by
+// lp and the PDF folder writable by all.
+
+struct PrivateCups {
+    fs::path folder;
+    pid_t pid = -1;
+    std::string failure;  // why the server could not run, if it could not
+};
+
+PrivateCups& cups() {
+    static PrivateCups server;
+    return server;
+}
+
+fs::path cups_pdf_folder() {
+    return cups().folder / "pdf";
+}
+
+std::string start_private_cups() {
+    if (geteuid() != 0) return "the test does not run as root (cupsd and its bind mount need root)";
+    for (const char* program :
+         {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/unshare",
+          "/usr/lib/cups/backend/cups-pdf", "/usr/bin/pdftoppm"}) {
+        if (!fs::exists(program)) {
+            return std::string(program) + " is missing (bash scripts/setup.sh installs it)";
+        }
+    }
+    char name[] = "/tmp/quandel-cups.XXXXXX";
+    if (mkdtemp(name) == nullptr) return "no scratch folder for the server";
+    PrivateCups& server = cups();
+    server.folder = name;
+    const fs::path& f = server.folder;
+    for (const char* sub : {"root", "spool", "cache", "state", "log", "pdf", "tmp"}) {
+        fs::create_directory(f / sub);
+    }
+    using fs::perms;
+    fs::permissions(f, perms::owner_all | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec);
+    fs::permissions(f / "pdf", perms::all | perms::sticky_bit);
+    fs::permissions(f / "tmp", perms::all | perms::sticky_bit);
+    const std::string dir = f.string();
+    write_text(f / "cupsd.conf",
+               "Listen " + dir +
+                   "/cups.sock\nLogLevel warn\nBrowsing Off\n"
+                   "WebInterface No\n<Location />\n  Order allow,deny\n"
+                   "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+                   "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+    write_text(f / "cups-files.conf",
+               "ServerRoot " + dir + "/root\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
+                   "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nErrorLog " + dir +
+                   "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
+                   "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n"
+                   "User lp\nGroup lp\nSystemGroup root\n");
+    write_text(f / "cups-pdf.conf",
+               "Out " + dir + "/pdf\nAnonDirName " + dir + "/pdf\nLabel 0\nTitlePref 1\nGrp lp\n");
+    const std::string socket = dir + "/cups.sock";
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+
+    server.pid = fork();
+    if (server.pid < 0) return "fork failed";
+    if (server.pid == 0) {
+        // The server ends with the test, should the test end abruptly.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const std::string log = dir + "/log/cupsd.out";
+        freopen(log.c_str(), "w", stdout);
+        freopen(log.c_str(), "a", stderr);
+        const std::string pdf_conf = dir + "/cups-pdf.conf";
+        const std::string conf = dir + "/cupsd.conf";
+        const std::string files = dir + "/cups-files.conf";
+        execl("/usr/bin/unshare", "unshare", "-m", "sh", "-c",
+              "mount --bind \"$1\" /etc/cups/cups-pdf.conf && exec /usr/sbin/cupsd -f -c \"$2\" "
+              "-s \"$3\"",
+              "sh", pdf_conf.c_str(), conf.c_str(), files.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The server answers within a second on these machines; give up after twenty.
+    for (int wait = 0; wait < 200 && !fs::exists(socket); ++wait) {
+        int status = 0;
+        if (waitpid(server.pid, &status, WNOHANG) == server.pid) {
+            server.pid = -1;
+            return "cupsd ended at once: " + read_text(f / "log" / "cupsd.out") +
+                   read_text(f / "log" / "error_log");
+        }
+        QThread::msleep(100);
+    }
+    if (!fs::exists(socket)) return "cupsd opened no socket within 20 s";
+    const std::string add_queue = std::string("/usr/sbin/lpadmin -p ") + QUEUE +
+                                  " -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
+                                  " -o TitlePref=1 2>>" +
+                                  dir + "/log/lpadmin.out";
+    if (run(add_queue) != 0) {
+        return "lpadmin could not add the queue: " + read_text(f / "log" / "lpadmin.out");
+    }
+    return {};
+}
+
+void stop_private_cups() {
+    PrivateCups& server = cups();
+    if (server.pid > 0) {
+        kill(server.pid, SIGTERM);
+        waitpid(server.pid, nullptr, 0);
+    }
+    if (!server.folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(server.folder, ignored);
+    }
+}
+
+// --- Printing through the real dialog ---
+
+// What the dialog offered and what the job printed on.
+struct PrintedJob {
+    bool dialog_shown = false;
+    QStringList printers;
+    QString proposed_file;
+    QPageLayout layout;
+    int resolution = 0;
+    QStringList messages;  // message boxes shown during the job
+};
+
+// Prints with print_metafile, choosing in the dialog the printer shown as `printer_item` and
+// `copies` copies, as a user would. For printing to a file the proposed name stays.
+PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, int copies) {
+    PrintedJob job;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            job.messages.append(box->text());
+            box->accept();
+            return;
+        }
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        ASSERT_NE(print, nullptr);
+        job.dialog_shown = true;
+        auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        for (int i = 0; i < printers->count(); ++i) job.printers.append(printers->itemText(i));
+        const int chosen = printers->findText(printer_item);
+        if (chosen < 0) {
+            dialog.reject();
+            return;
+        }
+        printers->setCurrentIndex(chosen);
+        if (auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            job.proposed_file = file->text();
+        }
+        auto* copies_box = print->findChild<QSpinBox*>(QStringLiteral("copies"));
+        ASSERT_NE(copies_box, nullptr);
+        copies_box->setValue(copies);
+        print->accept();  // as the Print button does
+        job.layout = print->printer()->pageLayout();
+        job.resolution = print->printer()->resolution();
+    });
+    viewer::print_metafile(state);
+    qt::set_dialog_hook(nullptr);
+    return job;
+}
+
+// The printable area as the layer reports it: pixels, and whole millimetres.
+viewer::DeviceCaps caps_of(const PrintedJob& job) {
+    const QRect pixels = job.layout.paintRectPixels(job.resolution);
+    const QRectF millimetres = job.layout.paintRect(QPageLayout::Millimeter);
+    return {pixels.width(), static_cast<int>(millimetres.width()), pixels.height(),
+            static_cast<int>(millimetres.height())};
+}
+
+// Where a metafile point lands on a page rasterized at `dpi`.
+QPoint raster_point(const viewer::ViewerState& state, const PrintedJob& job, int x, int y,
+                    int dpi = RASTER_DPI) {
+    const viewer::PrinterPoint p =
+        viewer::to_printer(viewer::print_mapping(state, caps_of(job)), x, y);
+    const QRect paint = job.layout.paintRectPixels(job.resolution);
+    const double scale = static_cast<double>(dpi) / job.resolution;
+    return QPoint(static_cast<int>((paint.left() + p.x) * scale),
+                  static_cast<int>((paint.top() + p.y) * scale));
+}
+
+// The pages of a PDF as images, from poppler's pdftoppm without smoothing.
+std::vector<QImage> rasterize(const QString& pdf, const fs::path& folder, int dpi = RASTER_DPI) {
+    const fs::path prefix = folder / "page";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) +
+                                " -aa no -aaVector no -png '" + pdf.toStdString() + "' '" +
+                                prefix.string() + "'";
+    std::vector<QImage> pages;
+    if (run(command) != 0) return pages;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("page-") && name.ends_with(".png")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        pages.emplace_back(QString::fromStdString(file.string()));
+        fs::remove(file);
+    }
+    return pages;
+}
+
+bool close_to(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Whether a pixel of this colour lies within `radius` pixels of the point.
+bool colour_near(const QImage& page, QPoint at, QColor colour, int radius = 3, int tolerance = 60) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (page.valid(p) && close_to(page.pixelColor(p), colour, tolerance)) return true;
+        }
+    }
+    return false;
+}
+
+const QColor WHITE(255, 255, 255);
+const QColor BLACK(0, 0, 0);
+const QColor RED(255, 0, 0);
+const QColor GREEN(0, 255, 0);
+const QColor BLUE(0, 0, 255);
+const QColor FRAME(63, 63, 63);
+
+// The two sheets of print_sample.vkm with the frame on: page 1 a red line along y 0, a blue one
+// along x 0 and a green diagonal; page 2 a black line along y 1000; the frame runs 10 units
+// outside the extent (-1000, -1000) to (6000, 5000). The offsets put the origin 32 mm right of
+// the printable area's left edge and 34 mm above its bottom.
+void expect_sample_sheets(const viewer::ViewerState& state, const PrintedJob& job,
+                          const std::vector<QImage>& pages, int copies) {
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(2 * copies));
+    const auto at = [&](int x, int y) { return raster_point(state, job, x, y); };
+    for (std::size_t sheet = 0; sheet < pages.size(); ++sheet) {
+        SCOPED_TRACE(sheet);
+        const QImage& page = pages[sheet];
+        EXPECT_TRUE(colour_near(page, at(2500, -1010), FRAME, 2, 40));
+        EXPECT_TRUE(colour_near(page, at(-1010, 2000), FRAME, 2, 40));
+        EXPECT_TRUE(colour_near(page, at(6010, 2000), FRAME, 2, 40));
+        EXPECT_TRUE(colour_near(page, at(2500, 5010), FRAME, 2, 40));
+        EXPECT_EQ(page.pixelColor(at(-1500, 2000)), WHITE);  // outside the frame
+        EXPECT_EQ(page.pixelColor(at(1000, 3000)), WHITE);   // inside, off every line
+        if (sheet % 2 == 0) {
+            EXPECT_TRUE(colour_near(page, at(2500, 0), RED));
+            EXPECT_TRUE(colour_near(page, at(0, 2000), BLUE));
+            EXPECT_TRUE(colour_near(page, at(2500, 2000), GREEN));
+            EXPECT_FALSE(colour_near(page, at(2500, 1000), BLACK, 2, 60));
+        } else {
+            EXPECT_TRUE(colour_near(page, at(2500, 1000), BLACK));
+            EXPECT_FALSE(colour_near(page, at(2500, 0), RED));
+            EXPECT_FALSE(colour_near(page, at(0, 2000), BLUE));
+        }
+    }
+}
+
+class PrintQt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        unsetenv("LC_ALL");
+        setenv("LC_ALL", "C", 1);
+        ASSERT_TRUE(viewer::build_menus());
+        qt::create_windows();
+        viewer::init_viewer(state);
+        char name[] = "/tmp/quandel-print.XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        QDir::setCurrent(QString::fromStdString(folder.string()));
+    }
+    void TearDown() override {
+        qt::set_dialog_hook(nullptr);
+        for (const platform::Pen pen : state.paper_pens) platform::delete_pen(pen);
+        state.metafile.close();
+        qt::destroy_windows();
+        QDir::setCurrent(folder_before);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        unsetenv("LC_ALL");
+    }
+
+    void open(const QString& name) {
+        ASSERT_TRUE(state.metafile.open((DATA_DIR + QLatin1Char('/') + name).toStdString()));
+        ASSERT_TRUE(viewer::scan_metafile(state));
+    }
+
+    viewer::ViewerState state;
+    fs::path folder;
+    const QString folder_before = QDir::currentPath();
+};
+
+const QString TO_FILE = QStringLiteral("Print to File (PDF)");
+
+TEST_F(PrintQt, PrintToFileProposesTheJobNameAndPrintsEachSheetWhole) {
+    open(QStringLiteral("print_sample.vkm"));
+    state.print_all_pages = true;
+    state.print_frame = true;
+    state.line_width = 24;  // half a millimetre at 1200 dots per inch
+    state.x_offset = state.y_offset = 1500;
+    const PrintedJob job = print_with(state, TO_FILE, 2);
+    ASSERT_TRUE(job.dialog_shown);
+    const QString expected_file = QDir::current().absoluteFilePath("VORA-KX.95 Document.pdf");
+    EXPECT_EQ(job.proposed_file, expected_file);
+    EXPECT_TRUE(job.messages.isEmpty()) << job.messages.join("; ").toStdString();
+    ASSERT_TRUE(QFileInfo::exists(expected_file));
+    EXPECT_EQ(job.resolution, 1200);
+    // Two copies of two sheets: four PDF pages, each copy printed whole.
+    expect_sample_sheets(state, job, rasterize(expected_file, folder), 2);
+    const QStringList report = qt::text_window_lines(state.report_window);
+    ASSERT_EQ(report.size(), 7);
+    EXPECT_EQ(report[2], QStringLiteral("  Copies            2"));
+    EXPECT_EQ(report[3], QStringLiteral("  StartPage            1"));
+    EXPECT_EQ(report[6], QStringLiteral("  StartPage            2"));
+}
+
+TEST_F(PrintQt, AJobWithoutPagesSendsNothing) {
+    // No page was shown (search_address 0) and only the shown page is to print: the document
+    // starts and ends without a page, so no file is written and the report lists no page.
+    open(QStringLiteral("print_sample.vkm"));
+    state.search_address = 0;
+    const PrintedJob job = print_with(state, TO_FILE, 1);
+    ASSERT_TRUE(job.dialog_shown);
+    EXPECT_TRUE(job.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(job.proposed_file));
+    EXPECT_EQ(qt::text_window_lines(state.report_window).size(), 3);
+}
+
+// The run lengths of dark pixels along the row of a horizontal line from x0 to x1, the rows
+// around the expected one searched for the line.
+std::vector<int> dark_runs(const QImage& page, QPoint from, int x1) {
+    int best_row = from.y();
+    int best_count = -1;
+    for (int y = from.y() - 3; y <= from.y() + 3; ++y) {
+        int count = 0;
+        for (int x = from.x(); x <= x1; ++x) count += page.pixelColor(x, y).lightness() < 128;
+        if (count > best_count) {
+            best_count = count;
+            best_row = y;
+        }
+    }
+    std::vector<int> runs;
+    int run_length = 0;
+    for (int x = from.x(); x <= x1 + 1; ++x) {
+        const bool dark = x <= x1 && page.pixelColor(x, best_row).lightness() < 128;
+        if (dark) {
+            ++run_length;
+        } else if (run_length > 0) {
+            runs.push_back(run_length);
+            run_length = 0;
+        }
+    }
+    return runs;
+}
+
+// Runs as letters: L for a dash (over 2 mm), S for a dot (under 1.3 mm), ? otherwise; the first
+// and last runs, which the line's ends may cut, left out.
+std::string run_shape(const std::vector<int>& runs, int dpi) {
+    std::string shape;
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+        const double mm = runs[i] * 25.4 / dpi;
+        shape += mm > 2.0 ? 'L' : (mm < 1.3 ? 'S' : '?');
+    }
+    return shape;
+}
+
+TEST_F(PrintQt, MonochromeStylesDifferOnPaper) {
+    open(QStringLiteral("pen_styles.vkm"));
+    state.search_address = 1;
+    state.print_colour = false;
+    state.mono_mode = 2;
+    const PrintedJob job = print_with(state, TO_FILE, 1);
+    constexpr int dpi = 300;
+    const std::vector<QImage> pages = rasterize(job.proposed_file, folder, dpi);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> shapes;
+    for (int pen = 1; pen <= 5; ++pen) {
+        const int y = (pen - 1) * 500;
+        const QPoint from = raster_point(state, job, 0, y, dpi);
+        const QPoint to = raster_point(state, job, 5000, y, dpi);
+        const std::vector<int> runs = dark_runs(pages[0], from, to.x());
+        SCOPED_TRACE(pen);
+        ASSERT_FALSE(runs.empty());
+        if (pen == 1) {
+            EXPECT_EQ(runs.size(), 1u);
+            EXPECT_GE(runs[0], to.x() - from.x() - 2);  // solid: the whole 100 mm
+            continue;
+        }
+        shapes.push_back(run_shape(runs, dpi));
+    }
+    // Dashes, dots, dash-dot and dash-dot-dot, every period on paper.
+    const auto repeats = [](const std::string& shape, const std::string& period) {
+        if (shape.size() < 2 * period.size()) return false;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            // The shape may start anywhere in the period.
+            if (shape[i] != shape[i % period.size()]) return false;
+        }
+        std::string doubled = period + period;
+        return doubled.find(shape.substr(0, period.size())) != std::string::npos;
+    };
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_TRUE(repeats(shapes[0], "L")) << shapes[0];
+    EXPECT_TRUE(repeats(shapes[1], "S")) << shapes[1];
+    EXPECT_TRUE(repeats(shapes[2], "LS")) << shapes[2];
+    EXPECT_TRUE(repeats(shapes[3], "LSS")) << shapes[3];
+}
+
+TEST_F(PrintQt, ThePrintDialogOffersOnlyWhatTheCommandHonours) {
+    open(QStringLiteral("print_sample.vkm"));
+    bool checked = false;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->printer()->docName(), QStringLiteral("VORA-KX.95 Document"));
+        for (const char* name : {"gbPrintRange", "printCurrentPage", "printSelection", "collate"}) {
+            auto* widget = print->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_TRUE(widget->isHidden()) << name;
+        }
+        EXPECT_TRUE(print->isModal());
+        checked = true;
+        dialog.reject();
+    });
+    viewer::print_metafile(state);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(state.report_window_open);
+}
+
+TEST_F(PrintQt, APrinterThatCannotStartIsToldInAMessageBox) {
+    open(QStringLiteral("print_sample.vkm"));
+    state.search_address = 1;
+    const QString unwritable = QStringLiteral("/nonexistent-folder/plot.pdf");
+    QStringList messages;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            messages.append(box->text());
+            box->accept();
+            return;
+        }
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        ASSERT_NE(print, nullptr);
+        // The folder vanished after the dialog checked it.
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(unwritable);
+        dialog.done(QDialog::Accepted);
+    });
+    viewer::print_metafile(state);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("The document could not be printed: ") + unwritable);
+}
+
+TEST_F(PrintQt, TheReportWindowComesBackWithItsLinesAfterAClose) {
+    open(QStringLiteral("print_sample.vkm"));
+    state.search_address = 2;
+    const PrintedJob job_of_first = print_with(state, TO_FILE, 1);
+    const QStringList first = qt::text_window_lines(state.report_window);
+    const viewer::DeviceCaps caps = caps_of(job_of_first);
+    EXPECT_EQ(first, (QStringList{
+                         QStringLiteral("  HORZ LEN(mm) = %1").arg(caps.horz_size, 12),
+                         QStringLiteral("  VERT LEN(mm) = %1").arg(caps.vert_size, 12),
+                         QStringLiteral("  Copies            1"),
+                         QStringLiteral("  StartPage            2"),
+                     }));
+    QMdiSubWindow* report = qt::mdi_area()->activeSubWindow();
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->findChild<QPlainTextEdit*>(), nullptr);
+    report->close();  // as the close box does
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(report->isVisible());
+
+    QFile::remove(QDir::current().absoluteFilePath("VORA-KX.95 Document.pdf"));
+    print_with(state, TO_FILE, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(report->isVisible());
+    QPlainTextEdit* text = report->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    const QStringList both = qt::text_window_lines(state.report_window);
+    ASSERT_EQ(both.size(), 8);
+    EXPECT_EQ(both.mid(0, 4), first);
+    EXPECT_EQ(both.mid(4, 4), first);
+    EXPECT_EQ(text->toPlainText().split(QLatin1Char('\n')), both);
+}
+
+// The PDFs that the queue has written, by name.
+std::vector<fs::path> queue_pdfs() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(cups_pdf_folder())) {
+        if (entry.path().extension() == ".pdf") found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Waits until the queue holds no job (every job printed or failed); false after a minute.
+bool queue_drained() {
+    for (int wait = 0; wait < 600; ++wait) {
+        const std::string list = cups().folder.string() + "/log/lpstat.out";
+        run(std::string("/usr/bin/lpstat -o ") + QUEUE + " > " + list + " 2>&1");
+        if (read_text(list).empty()) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+TEST_F(PrintQt, ThroughAPrivateCupsServerToItsPdfQueue) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    open(QStringLiteral("print_sample.vkm"));
+    state.print_all_pages = true;
+    state.print_frame = true;
+    state.line_width = 24;
+    state.x_offset = state.y_offset = 1500;
+    const PrintedJob job = print_with(state, QString::fromLatin1(QUEUE), 2);
+    ASSERT_TRUE(job.printers.contains(QString::fromLatin1(QUEUE)))
+        << job.printers.join(", ").toStdString();
+    EXPECT_TRUE(job.messages.isEmpty()) << job.messages.join("; ").toStdString();
+    ASSERT_TRUE(queue_drained());
+    const std::vector<fs::path> pdfs = queue_pdfs();
+    ASSERT_EQ(pdfs.size(), 1u) << read_text(cups().folder / "log" / "error_log");
+    // cups-pdf names the file after the job's title.
+    EXPECT_TRUE(pdfs[0].filename().string().starts_with("VORA-KX.95_Document-job_"))
+        << pdfs[0].filename();
+    // Two copies, each printed as a whole pass: one PDF page per sheet, four sheets.
+    expect_sample_sheets(state, job, rasterize(QString::fromStdString(pdfs[0].string()), folder),
+                         2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // Before anything asks for printers: CUPS clients read CUPS_SERVER once.
+    cups().failure = start_private_cups();
+    if (!cups().failure.empty()) {
+        std::fprintf(stderr, "private CUPS server: %s\n", cups().failure.c_str());
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    stop_private_cups();
+    return result;
+}
