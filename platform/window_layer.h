@@ -88,8 +88,13 @@ void set_exit_mode(ExitMode mode);
 // Called by the main routine once its start-up work is done; menu commands run only after it.
 void main_routine_ready();
 
-// Makes the window the active one, showing it again if the user closed it. False if the window
-// does not exist.
+// Runs `routine` on the window thread and returns once it has finished. A long pass of layer
+// calls made from the main routine's thread (the first open and its display) then costs one
+// thread round trip in all instead of one per call.
+void run_on_window_thread(void (*routine)());
+
+// Makes the window the active one, showing it again with its contents if the user closed or
+// minimised it. False if the window does not exist.
 bool activate_window(Window window);
 
 // Opens a further text window with the layer's default title.
@@ -111,7 +116,7 @@ void line_to(Window window, std::int16_t x, std::int16_t y);
 void set_text_position(Window window, int row, int column);
 
 // Writes one line of text (UTF-8) at the text position in the text colour; the position then
-// moves to the start of the next row.
+// moves to the start of the next row. A child window that the user closed shows again.
 void write_line(Window window, std::string_view text);
 
 // --- Message box, time, end of run ---

@@ -2,9 +2,11 @@
 # Installs, as root on Debian, whatever the build and the tests need and the machine lacks.
 set -euo pipefail
 # cups-daemon, cups-client and printer-driver-cups-pdf: the printing test's own CUPS server with a
-# PDF queue; poppler-utils: pdftoppm, which rasterizes the printed pages for the tests.
+# PDF queue; poppler-utils: pdftoppm, which rasterizes the printed pages for the tests;
+# qt6-translations-l10n: Qt's own dialogs in Japanese under the Japanese menus.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin python3 clang-format
+          qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin
+          python3 clang-format
           cups-daemon cups-client printer-driver-cups-pdf poppler-utils
           clang-14 libclang-rt-14-dev)  # libFuzzer and its sanitizer runtimes
 missing=()

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "viewer/regular_file.h"
+
 namespace viewer {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr char END_OF_DATA_CHAR = 26;
 
 bool Metafile::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = open_regular_file(path);
     if (file_ == nullptr) return false;
     if (!buffer_) buffer_ = std::make_unique<char[]>(BUFFER_SIZE);
     rewind();

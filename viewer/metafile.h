@@ -20,7 +20,8 @@ class Metafile {
     Metafile& operator=(const Metafile&) = delete;
     ~Metafile() { close(); }
 
-    // Opens an existing file for reading; false when it cannot be opened.
+    // Opens an existing regular file for reading; false when it cannot be opened or is no regular
+    // file (a folder, a FIFO, a device). Never waits.
     bool open(const std::string& path);
     void close();
     bool is_open() const { return file_ != nullptr; }

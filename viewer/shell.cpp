@@ -158,6 +158,13 @@ void enable_if_shown(const std::vector<AppendedItem>& appended, int menu, std::s
     }
 }
 
+// The first open runs on the window thread, as the menu's open does: its display makes one layer
+// call per drawn line, which the main routine's thread could make only through a thread round
+// trip each. The menus stay disabled meanwhile, so no command touches the viewer state with it.
+void first_open() {
+    open_metafile(viewer_state());
+}
+
 }  // namespace
 
 bool build_menus() {
@@ -177,8 +184,8 @@ void viewer_start_up() {
     platform::set_window_title(platform::frame_window(), FRAME_TITLE);
     state.white_pen = platform::create_pen(platform::PenStyle::solid, 1, platform::WHITE);
     platform::set_exit_mode(platform::ExitMode::close_at_once);
-    open_metafile(state);
-    // Menu commands touch the viewer state from the window thread only after this.
+    platform::run_on_window_thread(first_open);
+    // Menu commands touch the viewer state only after this.
     platform::main_routine_ready();
 }
 

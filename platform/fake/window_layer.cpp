@@ -131,6 +131,11 @@ void main_routine_ready() {
     state().ready = true;
 }
 
+void run_on_window_thread(void (*routine)()) {
+    record("run_on_window_thread");
+    routine();
+}
+
 bool activate_window(Window window) {
     const bool exists = window_exists(window);
     record("activate_window " + name_of(window) + " -> " + (exists ? "true" : "false"));

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/code_page.h"
 #include "platform/qt/plot_surface.h"
 #include "platform/qt/program_icon.h"
 
@@ -37,6 +38,16 @@ QMdiSubWindow* add_child(QMdiArea* area, QWidget* content, const QString& title)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(title);
     return window;
+}
+
+// Brings a child window back as the user left it before closing or minimising it. Closing a
+// sub-window hides the widget inside it as well, and showing the sub-window alone does not show
+// that widget again, so both are shown.
+void show_child(QMdiArea* area, QMdiSubWindow* window) {
+    if (window->isMinimized()) window->showNormal();
+    if (QWidget* content = window->widget()) content->show();
+    window->show();
+    area->setActiveSubWindow(window);
 }
 
 }  // namespace
@@ -122,8 +133,7 @@ void FrameWindow::run_menu_action(const MenuAction& action) {
 }
 
 void FrameWindow::activate_plot() {
-    plot_window_->show();
-    area_->setActiveSubWindow(plot_window_);
+    show_child(area_, plot_window_);
 }
 
 Window FrameWindow::open_text_window() {
@@ -138,13 +148,11 @@ Window FrameWindow::open_text_window() {
     return window;
 }
 
-void FrameWindow::activate_text_window(Window window) {
+bool FrameWindow::activate_text_window(Window window) {
     const auto found = state_.text_windows.find(window.id);
-    if (found == state_.text_windows.end() || found->second.window == nullptr) return;
-    // The sub-window's close hid its content too: show both, so that the lines come back.
-    if (found->second.text != nullptr) found->second.text->show();
-    found->second.window->show();
-    area_->setActiveSubWindow(found->second.window);
+    if (found == state_.text_windows.end() || found->second.window == nullptr) return false;
+    show_child(area_, found->second.window);
+    return true;
 }
 
 void FrameWindow::run_command(Command command) {
@@ -197,15 +205,8 @@ void FrameWindow::run_command(Command command) {
             statusBar()->setVisible(!statusBar()->isVisible());
             break;
         case Command::help_contents:
-            QMessageBox::information(
-                this, QStringLiteral("Help"),
-                QStringLiteral("The plot window shows the open plot; further windows list what "
-                               "the program reports. Choose the commands from the menus."));
-            break;
         case Command::using_help:
-            QMessageBox::information(this, QStringLiteral("Using Help"),
-                                     QStringLiteral("Help shows a short description of the "
-                                                    "windows. Close it with OK."));
+            show_help(command);
             break;
         case Command::save:
             save_picture();
@@ -218,6 +219,26 @@ void FrameWindow::run_command(Command command) {
                                    .arg(QString::fromLatin1(qVersion())));
             break;
     }
+}
+
+void FrameWindow::show_help(Command command) {
+    // Title and text of help contents and of using help, in English and in Japanese: the help
+    // speaks the language of the menus, Japanese under the Japanese code page.
+    static const char* const pages[2][2][2] = {
+        {{"Help",
+          "The plot window shows the open plot; further windows list what the program reports. "
+          "Choose the commands from the menus."},
+         {"Using Help", "Help shows a short description of the windows. Close it with OK."}},
+        {{"目次",
+          "プロット ウィンドウには開いているプロットが表示され、ほかのウィンドウにはプログラムの"
+          "報告が表示されます。コマンドはメニューから選んでください。"},
+         {"ヘルプの使い方", "ヘルプにはウィンドウの短い説明が表示されます。OK で閉じます。"}},
+    };
+    const auto& page = pages[ansi_code_page() == CODE_PAGE_JAPANESE ? 1 : 0]
+                            [command == Command::help_contents ? 0 : 1];
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(page[0]),
+                    QString::fromUtf8(page[1]), QMessageBox::Ok, this);
+    exec_modal(box);
 }
 
 void FrameWindow::copy_selection() {
@@ -240,7 +261,9 @@ void FrameWindow::paste() {
         add_child(area_, paste_text_, QStringLiteral("Paste"))->resize(420, 240);
     }
     paste_text_->appendPlainText(QGuiApplication::clipboard()->text());
-    paste_text_->parentWidget()->show();
+    if (auto* window = qobject_cast<QMdiSubWindow*>(paste_text_->parentWidget())) {
+        show_child(area_, window);
+    }
 }
 
 void FrameWindow::save_picture() {

@@ -26,10 +26,11 @@ class FrameWindow : public QMainWindow {
     void set_menus_ready(bool ready);
     void update_menu_item(const MenuEntry& entry);
 
-    // Shows the plot window again if the user closed it, and makes it active.
+    // Shows a child window again with its contents if the user closed or minimised it, and
+    // makes it active; false when there is no such window.
     void activate_plot();
     Window open_text_window();
-    void activate_text_window(Window window);
+    bool activate_text_window(Window window);
 
     // Places the frame so that its outer rectangle is `outer`.
     void place(const Rect& outer);
@@ -43,6 +44,7 @@ class FrameWindow : public QMainWindow {
   private:
     void build_menus();
     void run_menu_action(const MenuAction& action);
+    void show_help(Command command);
     void copy_selection();
     void paste();
     void save_picture();

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/qt/line_raster.h"
+
 namespace platform::qt {
 
 namespace {
@@ -32,20 +34,26 @@ PlotSurface::PlotSurface(QSize size, QWidget* parent)
     clear();
 }
 
+void PlotSurface::schedule_repaint() {
+    if (repaint_pending_) return;
+    repaint_pending_ = true;
+    update();
+}
+
 void PlotSurface::clear() {
     image_.fill(Qt::black);
     row_ = 1;
     column_ = 1;
     text_lines_.clear();
-    update();
+    schedule_repaint();
 }
 
 void PlotSurface::line_to(QPoint point) {
-    QPainter painter(&image_);
-    painter.setPen(QPen(graphics_colour_, 1));
-    painter.drawLine(position_, point);
+    // Straight into the picture's pixels: a painter, or even a drawing call, per line would cost
+    // many times what the line does.
+    draw_line(image_, position_, point, graphics_colour_);
     position_ = point;
-    update();
+    schedule_repaint();
 }
 
 void PlotSurface::set_text_position(int row, int column) {
@@ -54,19 +62,19 @@ void PlotSurface::set_text_position(int row, int column) {
 }
 
 void PlotSurface::write_line(const QString& text) {
-    QPainter painter(&image_);
-    painter.setFont(font_);
+    QPainter p(&image_);
+    p.setFont(font_);
     const QFontMetrics metrics(font_);
     const int x = (column_ - 1) * cell_width_;
     const int y = (row_ - 1) * cell_height_;
     // Text is written opaque on the background, so that a status line covers what lies under it.
-    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
-    painter.setPen(text_colour_);
-    painter.drawText(QPoint(x, y + ascent_), text);
+    p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
+    p.setPen(text_colour_);
+    p.drawText(QPoint(x, y + ascent_), text);
     text_lines_.append(text);
     ++row_;
     column_ = 1;
-    update();
+    schedule_repaint();
 }
 
 void PlotSurface::set_fit_to_window(bool fit) {
@@ -80,7 +88,13 @@ void PlotSurface::set_fit_to_window(bool fit) {
     update();
 }
 
+void PlotSurface::showEvent(QShowEvent* /*event*/) {
+    // A hidden widget ignores repaint requests; it is painted whole when it shows again.
+    repaint_pending_ = false;
+}
+
 void PlotSurface::paintEvent(QPaintEvent* /*event*/) {
+    repaint_pending_ = false;
     QPainter painter(this);
     if (!fit_) {
         painter.drawImage(0, 0, image_);

@@ -17,7 +17,7 @@ class PlotSurface : public QWidget {
     PlotSurface(QSize size, QWidget* parent = nullptr);
 
     void clear();
-    void set_graphics_colour(QColor colour) { graphics_colour_ = colour; }
+    void set_graphics_colour(QColor colour) { graphics_colour_ = colour.rgb(); }
     void set_text_colour(QColor colour) { text_colour_ = colour; }
     void move_to(QPoint point) { position_ = point; }
     void line_to(QPoint point);
@@ -37,10 +37,15 @@ class PlotSurface : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // Asks once for a repaint of the whole surface: asking per line costs more than the line.
+    void schedule_repaint();
+
     QImage image_;
-    QColor graphics_colour_{Qt::white};
+    bool repaint_pending_ = false;  // asked for since the last paint
+    QRgb graphics_colour_ = qRgb(255, 255, 255);
     QColor text_colour_{Qt::white};
     QPoint position_;
     int row_ = 1;

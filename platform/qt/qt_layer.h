@@ -17,8 +17,12 @@ class QMdiArea;
 
 namespace platform::qt {
 
-// The plot window's drawing-surface size when nothing else is configured.
-inline constexpr Size DEFAULT_PLOT_SIZE{1280, 960};
+// The plot window's drawing-surface size when nothing else is configured. It holds an A3
+// landscape sheet (420 x 297 mm) whole at 100 %: at 50 metafile units to the millimetre and 10
+// to the display unit (one pixel at 100 %), the sheet is 2100 x 1485 pixels, which the display
+// places at (20, 40) and frames 10 pixels outside, from (10, 30) to (2130, 1535). The margin
+// beyond keeps the frame clear of the edge; the picture takes 14 MB at 32 bits a pixel.
+inline constexpr Size DEFAULT_PLOT_SIZE{2200, 1600};
 
 // Sets the plot window's size; only before the windows are created.
 void set_plot_window_size(Size size);
@@ -28,8 +32,13 @@ void set_plot_window_size(Size size);
 void set_program_icon(const IconPicture& icon);
 
 // Creates the frame window, its menus and the plot window from what the start-up hook set, and
-// shows them. Needs a QApplication; run_program calls it after the start-up hook.
+// shows them; under the Japanese code page, loads Qt's Japanese texts for its own dialogs. Needs a
+// QApplication; run_program calls it after the start-up hook.
 void create_windows();
+
+// Starts the program's main routine on a thread of its own at a priority below normal; the
+// thread sleeps for ever once the routine returns. run_program calls it after create_windows.
+void start_main_routine(void (*routine)());
 
 // Closes and deletes every window and dialog and forgets the menus, so that a test can start
 // again with a new start-up hook.

@@ -28,6 +28,16 @@ QString from_utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A radio button's or check box's text stands beside the style's indicator, which is wider here
+// than in the system the templates were drawn for: where the template's box is narrower than
+// the indicator and the text need by the dialog font's metrics, the box grows to the right, so
+// that the text shows whole. Push buttons centre their text and keep their size.
+void widen_to_text(QAbstractButton& button) {
+    if (qobject_cast<QPushButton*>(&button) != nullptr) return;
+    const int needed = button.sizeHint().width();
+    if (button.width() < needed) button.resize(needed, button.height());
+}
+
 }  // namespace
 
 QSize dialog_base_units(const QFont& font) {
@@ -147,6 +157,7 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
         }
     }
     widget->setGeometry(to_pixels(control.x, control.y, control.width, control.height));
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) widen_to_text(*button);
     widget->setEnabled((control.style & STYLE_DISABLED) == 0);
     if ((control.style & STYLE_TAB_STOP) == 0 && control.kind != ControlKind::edit) {
         widget->setFocusPolicy(Qt::NoFocus);
@@ -163,6 +174,7 @@ void TemplateDialog::set_text(int control_id, const QString& text) {
     QWidget* widget = control(control_id);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
+        widen_to_text(*button);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {

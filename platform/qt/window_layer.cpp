@@ -1,17 +1,25 @@
 // The windowing layer on Qt: start-up, frame, plot window, text windows, message box, end of run.
 #include "platform/window_layer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "platform/code_page.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
@@ -39,8 +47,61 @@ void install_font_substitutes() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
 }
 
+namespace {
+
+QTranslator*& japanese_translator() {
+    static QTranslator* translator = nullptr;
+    return translator;
+}
+
+// Under the Japanese code page Qt's own dialogs and buttons (file, colour, print, message box)
+// speak Japanese, as the system's dialogs do there.
+void install_translations() {
+    if (ansi_code_page() != CODE_PAGE_JAPANESE || japanese_translator() != nullptr) return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    japanese_translator() = translator;
+}
+
+void remove_translations() {
+    if (japanese_translator() == nullptr) return;
+    QCoreApplication::removeTranslator(japanese_translator());
+    delete japanese_translator();
+    japanese_translator() = nullptr;
+}
+
+// Below normal priority, as the program asks for its main routine's thread: one step of
+// niceness above the process's (Linux keeps a niceness per thread).
+void lower_thread_priority() {
+    const auto thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, thread);
+    if (errno != 0) return;
+    ::setpriority(PRIO_PROCESS, thread, std::min(niceness + 1, 19));
+}
+
+void main_routine_thread(void (*main_routine)()) {
+    lower_thread_priority();
+    if (main_routine != nullptr) main_routine();
+    // A main routine that returns leaves the windows to the user, as if it slept for ever.
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+}  // namespace
+
+void start_main_routine(void (*routine)()) {
+    // Detached because it never ends: the run ends with the process.
+    std::thread(main_routine_thread, routine).detach();
+}
+
 void create_windows() {
     install_font_substitutes();
+    install_translations();
     LayerState& state = layer();
     state.frame = new FrameWindow(state);
     state.frame->show();
@@ -59,6 +120,7 @@ void destroy_windows() {
     state.command_running = false;
     state.paused = false;
     state.exit_mode = ExitMode::ask;
+    remove_translations();
 }
 
 QMainWindow* frame() {
@@ -124,16 +186,6 @@ namespace platform {
 using qt::layer;
 using qt::on_gui;
 
-namespace {
-
-void main_routine_thread(void (*main_routine)()) {
-    if (main_routine != nullptr) main_routine();
-    // A main routine that returns leaves the windows to the user, as if it slept for ever.
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-}
-
-}  // namespace
-
 int run_program(int argc, char** argv, const Program& program) {
     QApplication app(argc, argv);
     if (program.icon != nullptr) {
@@ -147,9 +199,8 @@ int run_program(int argc, char** argv, const Program& program) {
     // forwarded here and waited for (gui_thread.h), so the two threads never run layer code at
     // once. The menus stay disabled until the main routine calls main_routine_ready() after its
     // first open; from then on it only sleeps and every menu command runs here, one at a time,
-    // so no two threads touch the program's state at once. The thread is detached because it
-    // never ends: the run ends with the process (end_run, or the frame closed).
-    std::thread(main_routine_thread, program.main_routine).detach();
+    // so no two threads touch the program's state at once.
+    qt::start_main_routine(program.main_routine);
     const int status = QApplication::exec();
     std::fflush(nullptr);
     std::_Exit(status);
@@ -221,6 +272,10 @@ void main_routine_ready() {
     });
 }
 
+void run_on_window_thread(void (*routine)()) {
+    on_gui([routine] { routine(); });
+}
+
 bool activate_window(Window window) {
     return on_gui([window] {
         qt::FrameWindow* frame = layer().frame;
@@ -233,9 +288,7 @@ bool activate_window(Window window) {
             frame->activate_plot();
             return true;
         }
-        if (qt::text_view(window) == nullptr) return false;
-        frame->activate_text_window(window);
-        return true;
+        return frame->activate_text_window(window);
     });
 }
 
@@ -289,11 +342,12 @@ void set_text_position(Window window, int row, int column) {
 void write_line(Window window, std::string_view text) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     on_gui([window, line] {
+        // Writing to a child window shows it again if the user closed it.
         if (window == PLOT_WINDOW && qt::plot() != nullptr) {
-            // Writing to the plot window shows it again if the user closed it.
             layer().frame->activate_plot();
             qt::plot()->write_line(line);
         } else if (QPlainTextEdit* view = qt::text_view(window)) {
+            layer().frame->activate_text_window(window);
             view->appendPlainText(line);
         }
     });

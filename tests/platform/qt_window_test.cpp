@@ -1,5 +1,7 @@
 // The Qt windowing layer: frame, menus, plot surface, text windows, message box, threads.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,15 +9,19 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "platform/qt/frame_window.h"
@@ -168,18 +174,106 @@ TEST_F(QtWindowTest, JapaneseTextRendersInTheCellFont) {
     EXPECT_TRUE(inked(QRect(8 * cell.width(), 0, 4 * cell.width(), cell.height())));
 }
 
-TEST_F(QtWindowTest, ClosedPlotWindowComesBackWhenActivatedOrWritten) {
-    QMdiSubWindow* plot = nullptr;
-    for (QMdiSubWindow* window : qt::mdi_area()->subWindowList()) plot = window;
+// Closes a child window as its close box does: the "Close" item of its own window menu.
+void close_as_the_user_does(QMdiSubWindow* window) {
+    const QList<QAction*> items = window->systemMenu()->actions();
+    ASSERT_FALSE(items.isEmpty());
+    ASSERT_EQ(items.back()->text(), QCoreApplication::translate("QMdiSubWindow", "&Close"));
+    items.back()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->isVisible());
+}
+
+// The colour that the user sees at pixel `point` of the plot surface: the sub-window as shown on
+// screen, drawn with its visible children only.
+QColor shown_plot_pixel(QMdiSubWindow* window, QPoint point) {
+    QCoreApplication::processEvents();
+    const auto* scroll = qobject_cast<QScrollArea*>(window->widget());
+    if (scroll == nullptr || scroll->widget() == nullptr) return {};
+    const QImage shown = window->grab().toImage();
+    return shown.pixelColor(scroll->widget()->mapTo(window, point));
+}
+
+TEST_F(QtWindowTest, ClosedOrMinimisedPlotWindowComesBackWithItsPicture) {
+    QMdiSubWindow* plot = qt::mdi_area()->subWindowList().front();
     ASSERT_NE(plot, nullptr);
-    plot->close();
-    EXPECT_FALSE(plot->isVisible());
+    set_graphics_colour(plot_window(), Rgb{0, 255, 0});
+    move_to(plot_window(), 20, 60);
+    line_to(plot_window(), 200, 60);
+    EXPECT_EQ(shown_plot_pixel(plot, {100, 60}), QColor(0, 255, 0));
+
+    // Closed, then activated; closed, then written to; minimised, then activated.
+    close_as_the_user_does(plot);
     EXPECT_TRUE(activate_window(plot_window()));
     EXPECT_TRUE(plot->isVisible());
-    plot->close();
+    EXPECT_EQ(shown_plot_pixel(plot, {100, 60}), QColor(0, 255, 0));
+    close_as_the_user_does(plot);
     write_line(plot_window(), " ");
-    EXPECT_TRUE(plot->isVisible());
+    EXPECT_EQ(shown_plot_pixel(plot, {100, 60}), QColor(0, 255, 0));
+    plot->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(activate_window(plot_window()));
+    EXPECT_FALSE(plot->isMinimized());
+    EXPECT_EQ(qt::mdi_area()->activeSubWindow(), plot);
+    EXPECT_EQ(shown_plot_pixel(plot, {100, 60}), QColor(0, 255, 0));
     EXPECT_FALSE(activate_window(Window{42}));
+}
+
+TEST_F(QtWindowTest, ClosedOrMinimisedTextWindowComesBackWithItsText) {
+    const Window report = open_text_window();
+    write_line(report, " HORZ LEN(mm) =          210");
+    QMdiSubWindow* window = nullptr;
+    for (QMdiSubWindow* child : qt::mdi_area()->subWindowList()) {
+        if (qobject_cast<QPlainTextEdit*>(child->widget()) != nullptr) window = child;
+    }
+    ASSERT_NE(window, nullptr);
+
+    close_as_the_user_does(window);
+    write_line(report, " Copies            1");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->widget()->isVisible());
+    EXPECT_EQ(qt::text_window_lines(report),
+              (QStringList{" HORZ LEN(mm) =          210", " Copies            1"}));
+
+    close_as_the_user_does(window);
+    EXPECT_TRUE(activate_window(report));
+    EXPECT_TRUE(window->widget()->isVisible());
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(activate_window(report));
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->widget()->isVisible());
+    EXPECT_EQ(qt::mdi_area()->activeSubWindow(), window);
+}
+
+TEST_F(QtWindowTest, MainRoutineRunsBelowNormalPriority) {
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    ASSERT_EQ(errno, 0);
+    static std::atomic<int> seen{100};  // no niceness is 100
+    qt::start_main_routine(
+        [] { seen = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); });
+    while (seen == 100) std::this_thread::yield();
+    EXPECT_EQ(seen, std::min(own + 1, 19));
+}
+
+TEST_F(QtWindowTest, RoutineRunsOnTheWindowThreadAndIsWaitedFor) {
+    static std::atomic<bool> ran_on_gui{false};
+    static std::atomic<bool> ran{false};
+    std::atomic<bool> returned_after_run{false};
+    std::atomic<bool> done{false};
+    std::thread main_routine([&] {
+        run_on_window_thread([] {
+            ran_on_gui = QThread::currentThread() == qApp->thread();
+            ran = true;
+        });
+        returned_after_run = ran.load();
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    main_routine.join();
+    EXPECT_TRUE(ran_on_gui);
+    EXPECT_TRUE(returned_after_run);
 }
 
 TEST_F(QtWindowTest, TextWindowsCollectTheirLines) {

@@ -1,7 +1,9 @@
 #include "viewer/metafile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,36 @@ TEST(Metafile, MissingFileDoesNotOpen) {
     EXPECT_FALSE(file.is_open());
     std::string_view line;
     EXPECT_FALSE(file.next_line(line));
+}
+
+TEST(Metafile, OnlyARegularFileOpens) {
+    const testsupport::ScratchDir folder;
+    const std::string fifo = (folder.path() / "pipe.vkm").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string regular = folder.write("plot.vkm", "0 0 1 3\n");
+    const std::string sub_folder = (folder.path() / "folder.vkm").string();
+    ASSERT_EQ(::mkdir(sub_folder.c_str(), 0700), 0);
+    std::filesystem::create_symlink(regular, folder.path() / "link.vkm");
+    const struct {
+        std::string path;
+        bool opens;
+    } cases[] = {
+        // A FIFO without a writer: the open neither waits nor succeeds.
+        {fifo, false},
+        {sub_folder, false},
+        {"/dev/null", false},
+        {regular, true},
+        {(folder.path() / "link.vkm").string(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        viewer::Metafile file;
+        EXPECT_EQ(file.open(c.path), c.opens);
+        EXPECT_EQ(file.is_open(), c.opens);
+    }
+    viewer::Metafile file;
+    ASSERT_TRUE(file.open((folder.path() / "link.vkm").string()));
+    EXPECT_EQ(all_lines(file), std::vector<std::string>{"0 0 1 3"});
 }
 
 }  // namespace

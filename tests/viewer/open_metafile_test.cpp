@@ -1,6 +1,7 @@
 #include "viewer/open_metafile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,26 @@ TEST_F(StartUp, MissingFileShowsTheRetryBox) {
     const Lines log = run();
     ASSERT_EQ(log.size(), 3u + pens_deleted().size());
     EXPECT_EQ(log[2], RETRY_BOX + " -> cancel");
+}
+
+TEST_F(StartUp, FifoOrFolderChosenShowsTheRetryBox) {
+    // Neither can be read again from its start by every pass; a FIFO without a writer would
+    // also hold the open for ever.
+    const std::string fifo = (folder_.path() / "pipe.vkm").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sub_folder = (folder_.path() / "folder.vkm").string();
+    ASSERT_TRUE(std::filesystem::create_directory(sub_folder));
+    const std::string path = folder_.write("one.vkm", ONE_PAGE);
+    fake::script(fake::FileDialogAnswer{fifo});
+    fake::script(fake::MessageBoxAnswer{platform::MessageResult::ok});
+    fake::script(fake::FileDialogAnswer{sub_folder});
+    fake::script(fake::MessageBoxAnswer{platform::MessageResult::ok});
+    fake::script(fake::FileDialogAnswer{path});
+    EXPECT_EQ(run(), join({{OPEN_DIALOG, "  -> \"" + fifo + "\"", RETRY_BOX + " -> ok", OPEN_DIALOG,
+                            "  -> \"" + sub_folder + "\"", RETRY_BOX + " -> ok"},
+                           chosen(path, "one"),
+                           ONE_PAGE_DISPLAY,
+                           {"main_routine_ready", "sleep_ms 100"}}));
 }
 
 TEST_F(StartUp, EmptyMetafileShowsAnEmptyPage) {

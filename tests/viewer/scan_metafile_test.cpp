@@ -74,11 +74,10 @@ TEST(ScanMetafile, ExtentAndPages) {
 }
 
 TEST(ScanMetafile, FileThatCannotBeReadIsAReadError) {
-    const testsupport::ScratchDir folder;
     viewer::ViewerState state;
-    std::filesystem::create_directory(folder.path() / "folder.vkm");
-    // A folder opens for reading on Linux; reading it fails.
-    ASSERT_TRUE(state.metafile.open((folder.path() / "folder.vkm").string()));
+    // A regular file whose reading fails: the process's own memory read from address 0, which
+    // no process maps, fails with EIO. (A folder no longer opens as metafile at all.)
+    ASSERT_TRUE(state.metafile.open("/proc/self/mem"));
     EXPECT_FALSE(scan_metafile(state));
 }
 

@@ -195,6 +195,8 @@ TEST_F(Shell, StartUpOpensTheFirstMetafileThenServesTheMenus) {
             "set_window_title frame \" Harvelt VORA-KX ﾒﾀﾌｧｲﾙ ﾌﾟﾘﾝﾄ ﾕｰﾃｨﾘﾃｨｰ\"",
             "create_pen solid 1 255 255 255 -> pen18",
             "set_exit_mode close_at_once",
+            // The first open runs where the menu commands run.
+            "run_on_window_thread",
         },
     });
     const Lines& log = fake::log();

@@ -5,6 +5,9 @@
 //   OUT_PREFIX-menu.png         the same with the "表示" menu (or "View") dropped down,
 //   OUT_PREFIX-file-menu.png    the same with the "ﾌｧｲﾙ" menu (or "File") dropped down,
 //   OUT_PREFIX-about.png        the About dialog (Japanese menus only),
+//   OUT_PREFIX-closed.png       the frame after the plot window was closed by its window menu,
+//   OUT_PREFIX-reopened.png     the plot window back with its plot after "ﾒﾀﾌｧｲﾙ表示(&D)"
+//                               (these two with the Japanese menus only),
 //   OUT_PREFIX-print-settings.png  the print settings dialog (Japanese menus only),
 //   OUT_PREFIX-print-dialog.png    the print dialog, and OUT_PREFIX-print-options.png with its
 //                                  options shown (the printers listed are those of the CUPS
@@ -22,6 +25,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -130,6 +135,20 @@ void about_and_export() {
     }
 }
 
+// Closes the plot window as its close box does (the "Close" item of its window menu), then
+// displays the metafile again from the menu.
+void close_and_display_again() {
+    QAction* display = menu_item(QStringLiteral("表示(&V)"), QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"));
+    if (display == nullptr) return;
+    for (QMdiSubWindow* window : platform::qt::mdi_area()->subWindowList()) {
+        if (!window->windowTitle().startsWith(QStringLiteral(" VORA-KX"))) continue;
+        window->systemMenu()->actions().back()->trigger();
+    }
+    save_screen(QStringLiteral("closed"));
+    display->trigger();
+    save_screen(QStringLiteral("reopened"));
+}
+
 // Chooses the print settings and print items, whose dialogs answer_dialog pictures.
 void show_print_dialogs() {
     for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
@@ -153,6 +172,7 @@ void screenshot_main() {
             show_menu(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("File"),
                       QStringLiteral("file-menu"));
             about_and_export();
+            close_and_display_again();
             show_print_dialogs();
         },
         Qt::BlockingQueuedConnection);
