@@ -25,12 +25,15 @@
 #include "platform/common_dialogs.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
+#include "qt_lookup.h"
 #include "viewer/shell.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
 namespace qt = platform::qt;
+using viewer_test::button_with_text;
+using viewer_test::menu_action;
 
 const QString DATA_DIR = QStringLiteral(VIEWER_TEST_DATA_DIR);
 
@@ -44,23 +47,6 @@ const QColor RED(255, 0, 0);
 const QColor GREEN(0, 255, 0);
 const QColor GREY(119, 119, 119);
 const QColor BLACK(0, 0, 0);
-
-QAbstractButton* button_with_text(QDialog& dialog, const QString& text) {
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
-}
-
-QAction* menu_action(const QString& menu_title, const QString& item_text) {
-    for (QAction* title : qt::frame()->menuBar()->actions()) {
-        if (title->text() != menu_title) continue;
-        for (QAction* item : title->menu()->actions()) {
-            if (item->text() == item_text) return item;
-        }
-    }
-    return nullptr;
-}
 
 QMdiSubWindow* plot_sub_window() {
     for (QMdiSubWindow* window : qt::mdi_area()->subWindowList()) {

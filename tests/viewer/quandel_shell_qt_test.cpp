@@ -23,6 +23,7 @@
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_layer.h"
 #include "program_run.h"
+#include "qt_lookup.h"
 #include "viewer/about_box.h"
 #include "viewer/shell.h"
 #include "viewer/viewer_state.h"
@@ -30,23 +31,8 @@
 namespace {
 
 namespace qt = platform::qt;
-
-QAction* menu_action(const QString& menu_title, const QString& item_text) {
-    for (QAction* title : qt::frame()->menuBar()->actions()) {
-        if (title->text() != menu_title) continue;
-        for (QAction* item : title->menu()->actions()) {
-            if (item->text() == item_text) return item;
-        }
-    }
-    return nullptr;
-}
-
-QAbstractButton* button_with_text(QDialog& dialog, const QString& text) {
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
-}
+using viewer_test::button_with_text;
+using viewer_test::menu_action;
 
 // The menu bar as "title: item | item | - | item" lines, "-" for a separator.
 QStringList menu_bar_lines() {
