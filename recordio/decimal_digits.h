@@ -37,15 +37,39 @@ DecimalDigits to_decimal_digits(double value, DigitMode mode, int n);
 // The digit rule with `decimals` digits after the point as one integer: |value| * 10^decimals
 // rounded half up, its digits being those of to_decimal_digits (a carry through every digit
 // gives the power of ten). For a finite value where that integer is below 10^16 and the exact
-// scaling fits 128 bits; false elsewhere.
-// Inline: it begins every fixed-point field written.
-inline bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
+// scaling fits 128 bits; false elsewhere. Computed in 128-bit integers.
+inline bool scaled_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
     if (!std::isfinite(value)) return false;
     ScaledValue scaled;
     if (!scale_by_power_of_ten(binary_value(std::fabs(value)), decimals, scaled)) return false;
     if (scaled.whole >= power_of_ten(DecimalDigits::MAX_DIGITS)) return false;
     rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
     return true;
+}
+
+// The same integer, decided in doubles where that is exact: with 10^decimals exact (at most 22
+// decimals) and the rounded product p below 2^52, fma gives the product's exact error e, so that
+// |value| * 10^decimals = p + e. With w = floor(p) and f = p - w (both exact), the exact value
+// rounds half up to w + 1 just when f + e >= 1/2, and f - 1/2 is exact wherever that is close
+// (f a multiple of ulp(p), which is at most 1/2; below p = 1/4 the answer is w either way).
+// Everything else goes the 128-bit way.
+// Inline: it begins every fixed-point field written.
+inline bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
+    using exact_scaling_detail::EXACT_POWERS;
+    using exact_scaling_detail::MAX_EXACT_POWER;
+    if (std::isfinite(value) && decimals >= 0 && decimals <= MAX_EXACT_POWER) {
+        const double magnitude = std::fabs(value);
+        const double power = EXACT_POWERS[static_cast<std::size_t>(decimals)];
+        const double product = magnitude * power;
+        if (product < 0x1p52) {
+            const double error = std::fma(magnitude, power, -product);
+            const auto whole = static_cast<std::int64_t>(product);  // floor: not negative
+            const double fraction = product - static_cast<double>(whole);
+            rounded = static_cast<std::uint64_t>(whole) + (fraction - 0.5 >= -error ? 1 : 0);
+            return true;
+        }
+    }
+    return scaled_fixed_integer(value, decimals, rounded);
 }
 
 // The same digits from the value's long decimal expansion, for any value and n; slower.

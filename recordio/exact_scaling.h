@@ -47,6 +47,19 @@ inline constexpr auto POWERS_OF_FIVE = [] {
     return powers;
 }();
 
+inline constexpr int MAX_EXACT_POWER = 22;  // 10^22 is the largest power of ten a double holds
+
+// 10^k as doubles for k from 0 to MAX_EXACT_POWER, every one exact.
+inline constexpr std::array<double, MAX_EXACT_POWER + 1> EXACT_POWERS = [] {
+    std::array<double, MAX_EXACT_POWER + 1> powers{};
+    double p = 1.0;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10.0;
+    }
+    return powers;
+}();
+
 }  // namespace exact_scaling_detail
 
 inline std::uint64_t power_of_five(int k) {

@@ -53,6 +53,20 @@ inline int decimal_digit_count(std::uint64_t value) {
     return guess + (odd >= power_of_ten(guess) ? 1 : 0);
 }
 
+// The eight decimal digits of a value below 10^8, leading zeros included, as the characters of
+// one word: the first digit in its lowest byte, where a store puts the first character. Four
+// digits to each half, two to each quarter and one to each byte, every lane at once; the
+// multiplications by 10486 / 2^20 and 103 / 2^10 divide by 100 and 10 exactly over the lanes'
+// ranges (below 10^4 and 10^2).
+inline std::uint64_t eight_digit_chars(std::uint32_t value) {
+    const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t quarters = hundreds | ((halves - 100 * hundreds) << 16);
+    const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Fu;
+    const std::uint64_t digits = tens | ((quarters - 10 * tens) << 8);
+    return digits + 0x3030303030303030u;
+}
+
 // Writes the value as `count` decimal digits to out, with leading zeros where it has fewer;
 // count is at least decimal_digit_count(value).
 inline void write_decimal_digits(std::uint64_t value, int count, char* out) {

@@ -9,6 +9,7 @@
 
 #include "recordio/fixed_integer_text.h"
 #include "recordio/integer_digits.h"
+#include "recordio/short_field_text.h"
 
 namespace recordio {
 
@@ -160,6 +161,7 @@ void place_fixed(double value, int decimals, std::span<char> field) {
         return;
     }
     const FixedShape shape = fixed_shape(rounded, decimals, std::signbit(value));
+    if (place_short_fixed(shape, field)) return;
     const std::size_t length = shape.length();
     if (length <= field.size()) {
         char* const start = field.data() + (field.size() - length);
@@ -176,6 +178,7 @@ void place_integer(std::int32_t value, std::span<char> field) {
     const bool minus = value < 0;
     const std::uint64_t magnitude = magnitude_of(value);
     const int count = decimal_digit_count(magnitude);
+    if (place_short_integer(magnitude, count, minus, field)) return;
     const auto length = static_cast<std::size_t>(count + (minus ? 1 : 0));
     if (length > field.size()) {
         fill_asterisks(field);

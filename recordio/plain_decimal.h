@@ -7,25 +7,17 @@
 //   rounded to the nearest double (ties to even) from the exact quotient and remainder.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "recordio/exact_scaling.h"
 
 namespace recordio {
 
 namespace plain_decimal_detail {
 
-inline constexpr int MAX_EXACT_POWER = 22;  // 10^22 is the largest power of ten a double holds
-
-inline constexpr std::array<double, MAX_EXACT_POWER + 1> EXACT_POWERS = [] {
-    std::array<double, MAX_EXACT_POWER + 1> powers{};
-    double p = 1.0;
-    for (auto& power : powers) {
-        power = p;
-        p *= 10.0;
-    }
-    return powers;
-}();
+using exact_scaling_detail::EXACT_POWERS;
+using exact_scaling_detail::MAX_EXACT_POWER;
 
 }  // namespace plain_decimal_detail
 

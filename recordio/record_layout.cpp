@@ -294,9 +294,12 @@ RecordLayout::RecordLayout(std::string_view notation) {
 
 void RecordLayout::place_fields() {
     std::size_t column = 0;
+    fields_only_ = true;
     for (const LayoutItem& item : items_) {
+        if (!item.is_field()) fields_only_ = false;
         if (item.kind == LayoutItem::Kind::slash || (item.is_field() && item.width == 0)) {
             field_places_.clear();
+            fields_only_ = false;
             return;
         }
         for (int r = 0; r < item.repeat; ++r) {
@@ -322,8 +325,34 @@ bool read_layout(SequentialFile& source, const RecordLayout& layout,
                        end_branch);
 }
 
+namespace {
+
+// A layout of placed fields alone: each value straight into its columns, without the walk over
+// the items. False, with nothing written, when the fields given do not fit the record length;
+// the walk then reports that at the first field past it.
+bool write_fields_only(SequentialFile& destination, const RecordLayout& layout,
+                       std::span<const FieldValue> values) {
+    const std::span<const FieldPlace> places = layout.field_places();
+    const std::size_t count = std::min(places.size(), values.size());
+    const std::span<char> line = line_scratch(destination);
+    const std::size_t end = count == 0 ? 0
+                                       : places[count - 1].column +
+                                             static_cast<std::size_t>(places[count - 1].item.width);
+    if (end > line.size()) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FieldPlace& place = places[i];
+        write_field(place.item, values[i],
+                    line.subspan(place.column, static_cast<std::size_t>(place.item.width)));
+    }
+    write_line(destination, std::string_view(line.data(), end));
+    return true;
+}
+
+}  // namespace
+
 void write_layout(SequentialFile& destination, const RecordLayout& layout,
                   std::span<const FieldValue> values) {
+    if (layout.fields_only() && write_fields_only(destination, layout, values)) return;
     LineComposer line(destination);
     auto next = values.begin();
     for (const LayoutItem& item : layout.items()) {

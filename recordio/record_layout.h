@@ -82,6 +82,9 @@ class RecordLayout {
     // Every field with its column, when they are fixed: a layout of one line (no slash) whose
     // fields all have a width (no bare "A"). Empty otherwise.
     std::span<const FieldPlace> field_places() const { return field_places_; }
+    // Whether the fields, all placed, stand side by side from column 0 with no skip or literal
+    // between them: then a line written holds the fields' columns alone.
+    bool fields_only() const { return fields_only_; }
 
   private:
     void place_fields();
@@ -90,6 +93,7 @@ class RecordLayout {
     std::string literals_;
     int field_count_ = 0;
     std::vector<FieldPlace> field_places_;
+    bool fields_only_ = false;
 };
 
 // Writes the values through the layout: one line per slash plus the closing line.

@@ -288,3 +288,80 @@ TEST(DigitRuleScaling, AgreesWithExpansionOnWidenedSingles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quick rounding in doubles gives the integer of the 128-bit scaling wherever it answers,
+// and both refuse the same values.
+void expect_same_fixed_integer(double value, int decimals) {
+    std::uint64_t quick = 0;
+    std::uint64_t exact = 0;
+    const bool quick_ok = recordio::rounded_fixed_integer(value, decimals, quick);
+    const bool exact_ok = recordio::scaled_fixed_integer(value, decimals, exact);
+    ASSERT_EQ(quick_ok, exact_ok) << std::hexfloat << value << " decimals " << decimals;
+    if (exact_ok) {
+        ASSERT_EQ(quick, exact) << std::hexfloat << value << " decimals " << decimals;
+    }
+}
+
+TEST(FixedInteger, QuickRoundingAgreesWithTheExactScaling) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  0.25,
+                                  2.5,
+                                  0.125,
+                                  2.675,
+                                  1.005,
+                                  0.045,
+                                  0x1p52,
+                                  0x1p53,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1e300,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    recordio_test::Xorshift next(0x632BE59BD9B4E019u);
+    for (int i = 0; i < 4000; ++i) {
+        values.push_back(random_magnitude(next));
+        double bits_value = 0;
+        const std::uint64_t bits = next();
+        std::memcpy(&bits_value, &bits, sizeof bits);
+        values.push_back(bits_value);
+        // Ties of every number of decimals, exact (binary fractions) or the nearest doubles to
+        // decimal ones, and their neighbours a few ulps away.
+        const int n = 1 + static_cast<int>(next() % 22);
+        const double tie = static_cast<double>(next() % 100000000 * 10 + 5) / std::pow(10.0, n);
+        const double dyadic = std::ldexp(static_cast<double>(next() % 100000 * 2 + 1),
+                                         -1 - static_cast<int>(next() % 40));
+        for (double value : {tie, dyadic}) {
+            for (int ulp = 0; ulp < 3; ++ulp) {
+                values.insert(values.end(), {value, -value});
+                value = std::nextafter(value, 0.0);
+            }
+        }
+        const double above = std::nextafter(tie, 1e300);
+        values.insert(values.end(), {above, std::nextafter(above, 1e300)});
+        values.push_back(static_cast<double>(static_cast<float>(next() % 10000000) / 1000.0f));
+    }
+    for (int decimals = 0; decimals <= 22; ++decimals) {
+        // Products on both sides of 2^52, where the quick way hands over, and of 1/4 and 1/2.
+        for (const double product : {0x1p52, 0.25, 0.5, 1.0}) {
+            double value = product / std::pow(10.0, decimals);
+            for (int ulp = 0; ulp < 4; ++ulp) value = std::nextafter(value, 0.0);
+            for (int step = 0; step < 8; ++step) {
+                values.push_back(value);
+                value = std::nextafter(value, 1e300);
+            }
+        }
+    }
+    for (const double value : values) {
+        for (int decimals = -1; decimals <= 24; ++decimals) {
+            expect_same_fixed_integer(value, decimals);
+        }
+    }
+}
+
+}  // namespace

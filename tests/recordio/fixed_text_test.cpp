@@ -69,6 +69,17 @@ std::vector<double> sample_values() {
                                   std::numeric_limits<double>::max(),
                                   std::numeric_limits<double>::quiet_NaN(),
                                   -std::numeric_limits<double>::infinity()};
+    // Around the largest scaled integers of eight digits and the powers of ten, where the
+    // short route of writing hands over to the general one, and half-way points just there.
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        for (const double n : {99999999.0, 99999999.5, 100000000.0, 9999999.5, 0.5, 1.0, 5.0}) {
+            for (const double v : {n / scale, -n / scale}) {
+                values.insert(values.end(),
+                              {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)});
+            }
+        }
+    }
     recordio_test::Xorshift next(0xC2B2AE3D27D4EB4Fu);
     for (int i = 0; i < 2000; ++i) {
         const double significand = 1.0 + static_cast<double>(next() >> 11) * 0x1p-53;
