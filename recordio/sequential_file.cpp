@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "recordio/byte_words.h"
 #include "recordio/console.h"
 #include "recordio/end_run.h"
+#include "recordio/line_buffer.h"
 #include "recordio/run_error.h"
 #include "recordio/run_process.h"
 
@@ -24,7 +24,6 @@ namespace recordio {
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 16384;
-constexpr char END_OF_DATA = 26;
 
 // What went wrong with a file: an errno value, or a disk that took fewer characters than given.
 struct Condition {
@@ -47,10 +46,8 @@ class SequentialFile {
           fd(fd),
           name(std::move(name)),
           record_length(record_length),
-          in_capacity(std::max(BUFFER_SIZE, static_cast<std::size_t>(record_length) + 2)),
-          in(role == Role::console_output ? nullptr : new char[in_capacity]),
+          lines(static_cast<std::size_t>(record_length), BUFFER_SIZE),
           out(role == Role::console_input ? nullptr : new char[BUFFER_SIZE]),
-          line(new char[static_cast<std::size_t>(record_length)]),
           scratch(new char[static_cast<std::size_t>(record_length)]) {}
 
     const Role role;
@@ -61,32 +58,19 @@ class SequentialFile {
     bool immediate = false;   // console output on a terminal: every line at once
     bool cut_pending = true;  // the next line written cuts the file behind itself
     bool cut_owed = false;    // that cut is done when the buffer is next emptied
-    bool data_ended = false;  // character 26 was met
     bool writing = false;     // the write buffer is in use, the read buffer empty
     bool failed = false;      // a write, cut or close failed: never touched again
     bool closed = false;
     off_t fd_offset = 0;  // where the system's file position stands
 
-    // Read buffer: bytes from file offset in_offset; unread ones from in_begin to in_end.
-    const std::size_t in_capacity;
-    std::unique_ptr<char[]> in;
-    std::size_t in_begin = 0;
-    std::size_t in_end = 0;
-    off_t in_offset = 0;
-    bool in_eof = false;
+    LineBuffer lines;  // what was read and not yet taken
 
     std::unique_ptr<char[]> out;
     std::size_t out_length = 0;
 
-    std::unique_ptr<char[]> line;     // the kept part of an over-long line
     std::unique_ptr<char[]> scratch;  // line_scratch
 
     std::size_t record() const { return static_cast<std::size_t>(record_length); }
-    void drop_read_buffer(off_t at) {
-        in_begin = in_end = 0;
-        in_offset = at;
-        in_eof = false;
-    }
 };
 
 namespace {
@@ -200,10 +184,10 @@ void seek_or_fail(SequentialFile& file, off_t at) {
 void start_writing(SequentialFile& file) {
     if (file.writing) return;
     if (file.role == Role::file) {
-        const off_t at = file.in_offset + static_cast<off_t>(file.in_begin);
+        const off_t at = file.lines.position();
         seek_or_fail(file, at);
-        file.drop_read_buffer(at);
-        file.data_ended = false;
+        file.lines.restart(at);
+        file.lines.reopen_data();
     }
     file.writing = true;
 }
@@ -212,156 +196,68 @@ void start_reading(SequentialFile& file) {
     if (!file.writing) return;
     empty_or_fail(file);
     file.writing = false;
-    file.drop_read_buffer(file.fd_offset);
+    file.lines.restart(file.fd_offset);
 }
 
-// Moves the unread bytes to the front and reads more behind them. Returns false on a read error
-// (the error is in errno).
+// Reads more into the file's buffer. Returns false on a read error (the error is in errno).
 bool fill(SequentialFile& file) {
-    const std::size_t unread = file.in_end - file.in_begin;
-    if (file.in_begin > 0) {
-        std::memmove(file.in.get(), file.in.get() + file.in_begin, unread);
-        file.in_offset += static_cast<off_t>(file.in_begin);
-        file.in_begin = 0;
-        file.in_end = unread;
-    }
     for (;;) {
-        const ssize_t n =
-            ::read(file.fd, file.in.get() + file.in_end, file.in_capacity - file.in_end);
-        if (n < 0 && errno == EINTR) {
+        const int error = read_more(file.lines, file.fd);
+        if (error == EINTR) {
             end_if_signalled();
             continue;
         }
-        if (n < 0) return false;
-        if (n == 0) file.in_eof = true;
-        file.in_end += static_cast<std::size_t>(n);
-        file.fd_offset += n;
-        return true;
+        file.fd_offset = file.lines.read_end();
+        errno = error;
+        return error == 0;
     }
-}
-
-void fill_file(SequentialFile& file) {
-    end_if_signalled();
-    if (!fill(file)) report_file_condition(file, std::strerror(errno));
-}
-
-// Passes over the rest of an over-long line, up to and including its LF.
-void skip_rest_of_line(SequentialFile& file) {
-    for (;;) {
-        char* begin = file.in.get() + file.in_begin;
-        const std::size_t unread = file.in_end - file.in_begin;
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', unread));
-        const std::size_t part = lf != nullptr ? static_cast<std::size_t>(lf - begin) : unread;
-        if (const auto* end = static_cast<const char*>(std::memchr(begin, END_OF_DATA, part))) {
-            file.in_begin += static_cast<std::size_t>(end - begin);
-            file.data_ended = true;
-            return;
-        }
-        if (lf != nullptr) {
-            file.in_begin += part + 1;
-            return;
-        }
-        file.in_begin = file.in_end;
-        if (file.in_eof) return;
-        fill_file(file);
-    }
-}
-
-// The first LF or character 26 among the n bytes, or nullptr: one pass over a line instead of a
-// search for each, eight bytes at a time.
-const char* find_line_mark(const char* begin, std::size_t n) {
-    const auto marks_in = [&](std::size_t at) {
-        const std::uint64_t word = load_word(begin + at);
-        return bytes_equal(word, '\n') | bytes_equal(word, END_OF_DATA);
-    };
-    if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;
-        }
-        return nullptr;
-    }
-    for (std::size_t at = 0; at + 8 <= n; at += 8) {
-        if (const std::uint64_t marks = marks_in(at)) return begin + at + first_flagged_byte(marks);
-    }
-    // The last eight bytes, overlapping bytes already found to hold no mark.
-    if (const std::uint64_t marks = marks_in(n - 8))
-        return begin + n - 8 + first_flagged_byte(marks);
-    return nullptr;
 }
 
 bool read_file_line(SequentialFile& file, std::string_view& line) {
-    const std::size_t length = file.record();
     for (;;) {
-        if (file.data_ended) return false;
-        char* begin = file.in.get() + file.in_begin;
-        const std::size_t unread = file.in_end - file.in_begin;
-        // The first length + 2 characters decide: a line end among them (a full record may be
-        // followed by CR LF), or an over-long line, whose first `length` characters are kept
-        // either way. A character 26 before the first LF ends the data.
-        const std::size_t look = std::min(unread, length + 2);
-        const char* const mark = find_line_mark(begin, look);
-        if (mark != nullptr && *mark == END_OF_DATA) {
-            const auto before = static_cast<std::size_t>(mark - begin);
-            file.in_begin += before;
-            file.data_ended = true;
-            if (before == 0) return false;
-            line = {begin, std::min(before, length)};
-            return true;
+        switch (take_line(file.lines, line)) {
+            case LineStep::line:
+                return true;
+            case LineStep::end:
+                return false;
+            case LineStep::more:
+                break;
         }
-        if (mark != nullptr) {  // the LF
-            const auto part = static_cast<std::size_t>(mark - begin);
-            std::size_t n = part;
-            if (n > 0 && begin[n - 1] == '\r') --n;
-            line = {begin, std::min(n, length)};
-            file.in_begin += part + 1;
-            return true;
-        }
-        if (unread > length) {
-            std::memcpy(file.line.get(), begin, length);
-            file.in_begin += length;
-            skip_rest_of_line(file);
-            line = {file.line.get(), length};
-            return true;
-        }
-        if (file.in_eof) {
-            if (unread == 0) return false;
-            line = {begin, unread};
-            file.in_begin = file.in_end;
-            return true;
-        }
-        fill_file(file);
+        end_if_signalled();
+        if (!fill(file)) report_file_condition(file, std::strerror(errno));
     }
 }
 
 bool read_console_line(SequentialFile& console, std::string_view& line) {
     flush_console_output();
     const std::size_t length = console.record();
+    LineBuffer& lines = console.lines;
     for (;;) {
-        if (console.data_ended) return false;
-        char* begin = console.in.get() + console.in_begin;
-        const std::size_t unread = console.in_end - console.in_begin;
+        if (lines.data_ended()) return false;
+        const char* begin = lines.unread().data();
+        const std::size_t unread = lines.unread().size();
         const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', unread));
         // A line longer than the whole buffer is taken in parts.
-        if (lf != nullptr || console.in_eof || unread == console.in_capacity) {
+        if (lf != nullptr || lines.at_end_of_file() || unread == lines.capacity()) {
             const std::size_t part = lf != nullptr ? static_cast<std::size_t>(lf - begin) : unread;
             if (lf == nullptr && part == 0) return false;
             std::size_t n = part;
             if (lf != nullptr && n > 0 && begin[n - 1] == '\r') --n;
             if (std::memchr(begin, END_OF_DATA, n) != nullptr) {
-                console.data_ended = true;
+                lines.end_data();
                 return false;
             }
             if (n > length) {  // a typed line longer than the record: several lines
                 line = {begin, length};
-                console.in_begin += length;
+                lines.consume(length);
                 return true;
             }
             line = {begin, n};
-            console.in_begin += lf != nullptr ? part + 1 : part;
+            lines.consume(lf != nullptr ? part + 1 : part);
             return true;
         }
         prepare_console_wait();
-        if (!fill(console)) console.in_eof = true;  // an unreadable console is its end
+        if (!fill(console)) lines.take_as_end_of_file();  // an unreadable console is its end
     }
 }
 
@@ -518,21 +414,21 @@ void rewind(SequentialFile& file) {
     if (file.role != Role::file) bad_operation(file);
     start_reading(file);
     seek_or_fail(file, 0);
-    file.drop_read_buffer(0);
+    file.lines.restart(0);
+    file.lines.reopen_data();
     file.cut_pending = true;
-    file.data_ended = false;
 }
 
 void end_file(SequentialFile& file) {
     if (file.role != Role::file) bad_operation(file);
     start_reading(file);
-    const off_t at = file.in_offset + static_cast<off_t>(file.in_begin);
+    const off_t at = file.lines.position();
     if (file.regular && ::ftruncate(file.fd, at) != 0) {
         file.failed = true;
         report_file_condition(file, std::strerror(errno));
     }
     seek_or_fail(file, at);
-    file.drop_read_buffer(at);
+    file.lines.restart(at);
     file.cut_pending = false;
 }
 
@@ -555,16 +451,16 @@ void pause_prompt(std::string_view text) {
     append(state.output, text);
     flush_console_output();
     SequentialFile& console = state.input;
-    if (console.data_ended) return;
+    LineBuffer& lines = console.lines;
+    if (lines.data_ended()) return;
     for (;;) {
-        char* begin = console.in.get() + console.in_begin;
-        const std::size_t unread = console.in_end - console.in_begin;
-        if (const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', unread))) {
-            console.in_begin += static_cast<std::size_t>(lf - begin) + 1;
+        const std::string_view unread = lines.unread();
+        if (const std::size_t lf = unread.find('\n'); lf != std::string_view::npos) {
+            lines.consume(lf + 1);
             return;
         }
-        console.in_begin = console.in_end;
-        if (console.in_eof) return;
+        lines.consume(unread.size());
+        if (lines.at_end_of_file()) return;
         prepare_console_wait();
         if (!fill(console)) return;
     }

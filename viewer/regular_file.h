@@ -1,15 +1,14 @@
 // Opening a metafile for reading: only a regular file will do.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace viewer {
 
-// Opens `path` for reading in binary mode when it names a regular file (or a link to one);
-// nothing otherwise. Every pass reads the metafile again from its start, which a FIFO, a device
-// or a socket cannot give, and a folder holds no lines. The open itself never waits: a FIFO
+// Opens `path` for reading when it names a regular file (or a link to one) and returns its
+// descriptor; -1 otherwise. Every pass reads the metafile again from its start, which a FIFO, a
+// device or a socket cannot give, and a folder holds no lines. The open itself never waits: a FIFO
 // without a writer would otherwise block it until one comes.
-std::FILE* open_regular_file(const std::string& path);
+int open_regular_file(const std::string& path);
 
 }  // namespace viewer

@@ -124,4 +124,18 @@ TEST(ReadPlotRecord, EveryRecordStartsOnANewLine) {
     EXPECT_EQ(read_plot_record(file, record), ReadOutcome::end_of_file);
 }
 
+// A file whose reading fails (the kernel's memory file reads with EIO at address 0) is a read
+// error, not the end of the plot, in every pass.
+TEST(ReadPlotRecord, AFileThatCannotBeReadIsAReadError) {
+    viewer::Metafile file;
+    ASSERT_TRUE(file.open("/proc/self/mem"));
+    for (int pass = 0; pass < 2; ++pass) {
+        PlotRecord record = BEFORE;
+        EXPECT_EQ(read_plot_record(file, record), ReadOutcome::read_error);
+        EXPECT_EQ(record, BEFORE);
+        EXPECT_TRUE(file.failed());
+        file.rewind();
+    }
+}
+
 }  // namespace
