@@ -53,10 +53,34 @@ void place_integer(std::int32_t value, std::span<char> field);
 
 enum class NumberStatus : std::uint8_t { ok, bad_character, out_of_range };
 
+// The common case of parse_integer, for the fields of fixed-column records: blanks in front
+// (when `skip_blanks` is set), an optional sign and one to nine digits up to the end, always
+// within the 32-bit range. False, with `value` untouched, for anything else.
+inline bool read_short_integer(std::string_view text, bool skip_blanks, std::int32_t& value) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (skip_blanks) {
+        while (at < end && *at == ' ') ++at;
+    }
+    if (at == end) return false;
+    const bool negative = *at == '-';
+    if (negative || *at == '+') ++at;
+    if (end - at < 1 || end - at > 9) return false;
+    std::int32_t magnitude = 0;  // below 10^9
+    for (; at < end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit > 9) return false;
+        magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // An optional sign and digits; blanks are skipped when `skip_blanks` is set, and nothing at all
 // is 0. bad_character for anything else, out_of_range outside the 32-bit range.
-// Inline, as parse_real and narrow_to_single: they serve every field of every record read.
-inline NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t& value) {
+// parse_integer without its quick reading of short integers.
+inline NumberStatus parse_integer_fully(std::string_view text, bool skip_blanks,
+                                        std::int32_t& value) {
     constexpr std::uint64_t LIMIT = std::uint64_t{1} << 31;
     bool negative = false;
     bool seen_sign = false;
@@ -80,6 +104,12 @@ inline NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::
     value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
                      : static_cast<std::int32_t>(magnitude);
     return NumberStatus::ok;
+}
+
+// Inline, as parse_real and narrow_to_single: they serve every field of every record read.
+inline NumberStatus parse_integer(std::string_view text, bool skip_blanks, std::int32_t& value) {
+    if (read_short_integer(text, skip_blanks, value)) return NumberStatus::ok;
+    return parse_integer_fully(text, skip_blanks, value);
 }
 
 // The real-number reading rule: sign, digits with at most one point, an exponent introduced by

@@ -240,7 +240,23 @@ std::size_t field_width(const LayoutItem& item, const Held& held) {
 // The field's columns of the line; columns past the line's end are blanks.
 std::string_view field_text(std::string_view line, std::size_t column, std::size_t width) {
     if (column >= line.size()) return {};
-    return line.substr(column, width);
+    return {line.data() + column, std::min(width, line.size() - column)};
+}
+
+// n characters to a place apart from them: the short runs of text fields in two overlapping
+// word-sized moves rather than a call.
+void copy_chars(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
 }
 
 void store_text(std::string_view text, std::size_t width, const FieldVariable& variable) {
@@ -248,9 +264,9 @@ void store_text(std::string_view text, std::size_t width, const FieldVariable& v
     const std::size_t length = own_length(variable);
     if (text.size() == width) {  // the whole field lies within the line
         if (width >= length) {
-            std::memcpy(target, text.data() + (width - length), length);
+            copy_chars(target, text.data() + (width - length), length);
         } else {
-            std::memcpy(target, text.data(), width);
+            copy_chars(target, text.data(), width);
             std::memset(target + width, ' ', length - width);
         }
         return;
@@ -279,6 +295,23 @@ void read_field(const LayoutItem& item, std::string_view text, std::size_t width
             return;
         default:
             return;
+    }
+}
+
+// The fields of a one-line layout from their places in the line.
+void read_placed_fields(std::string_view line, std::size_t record,
+                        std::span<const FieldPlace> places,
+                        std::span<const FieldVariable> variables) {
+    const std::size_t count = std::min(places.size(), variables.size());
+    if (count == 0) return;
+    // Places grow from left to right: when the last field read fits the record length, all do.
+    const FieldPlace& last = places[count - 1];
+    const bool all_fit = last.column + static_cast<std::size_t>(last.item.width) <= record;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FieldPlace& place = places[i];
+        const auto width = static_cast<std::size_t>(place.item.width);
+        if (!all_fit && place.column + width > record) fail_with(IoError::record_too_long);
+        read_field(place.item, field_text(line, place.column, width), width, variables[i]);
     }
 }
 
@@ -395,13 +428,7 @@ bool read_layout(SequentialFile& source, const RecordLayout& layout,
     if (!next_line()) return true;
     const auto record = static_cast<std::size_t>(record_length(source));
     if (const auto places = layout.field_places(); !places.empty()) {
-        const std::size_t count = std::min(places.size(), variables.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            const FieldPlace& place = places[i];
-            const auto width = static_cast<std::size_t>(place.item.width);
-            if (place.column + width > record) fail_with(IoError::record_too_long);
-            read_field(place.item, field_text(line, place.column, width), width, variables[i]);
-        }
+        read_placed_fields(line, record, places, variables);
         return false;
     }
     std::size_t column = 0;

@@ -277,4 +277,38 @@ TEST(ParseReal, QuickReadingAgreesWithTheFullRule) {
     }
 }
 
+// The quick reading of short integers inside parse_integer against the full loop alone: the same
+// status, and on success the same value, for texts of digits, blanks, signs and other characters,
+// around nine and ten digits and the ends of the 32-bit range.
+TEST(ParseInteger, QuickReadingAgreesWithTheFullLoop) {
+    recordio_test::Xorshift next(0xBF58476D1CE4E5B9u);
+    std::vector<std::string> texts = {"",           " ",           "-",           "+",
+                                      "- 1",        "1 ",          " -0",         "+7",
+                                      "999999999",  "-999999999",  "1000000000",  "2147483647",
+                                      "2147483648", "-2147483648", "-2147483649", "0000000000012",
+                                      "1-",         "12a",         "\xB9"};
+    static constexpr char alphabet[] = "01234567890123456789     +-.x\xB9";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(next() % 8, ' ');
+        const auto length = static_cast<std::size_t>(next() % 12);
+        for (std::size_t k = 0; k < length; ++k) {
+            text += k < 2 || next() % 8 == 0 ? alphabet[next() % (sizeof alphabet - 1)]
+                                             : static_cast<char>('0' + next() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        for (const bool skip_blanks : {false, true}) {
+            std::int32_t quick = -1;
+            std::int32_t full = -1;
+            const NumberStatus want = recordio::parse_integer_fully(text, skip_blanks, full);
+            ASSERT_EQ(recordio::parse_integer(text, skip_blanks, quick), want)
+                << '"' << text << '"' << skip_blanks;
+            if (want == NumberStatus::ok) {
+                ASSERT_EQ(quick, full) << '"' << text << '"';
+            }
+        }
+    }
+}
+
 }  // namespace
