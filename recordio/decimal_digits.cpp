@@ -117,6 +117,15 @@ bool digits_by_scaling(double value, DigitMode mode, int n, DecimalDigits& resul
 
 }  // namespace
 
+bool scaled_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
+    if (!std::isfinite(value)) return false;
+    ScaledValue scaled;
+    if (!scale_by_power_of_ten(binary_value(std::fabs(value)), decimals, scaled)) return false;
+    if (scaled.whole >= power_of_ten(DecimalDigits::MAX_DIGITS)) return false;
+    rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
+    return true;
+}
+
 DecimalDigits to_decimal_digits(double value, DigitMode mode, int n) {
     DecimalDigits result;
     if (special_result(value, result) || value == 0.0) return result;

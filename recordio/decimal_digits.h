@@ -38,14 +38,7 @@ DecimalDigits to_decimal_digits(double value, DigitMode mode, int n);
 // rounded half up, its digits being those of to_decimal_digits (a carry through every digit
 // gives the power of ten). For a finite value where that integer is below 10^16 and the exact
 // scaling fits 128 bits; false elsewhere. Computed in 128-bit integers.
-inline bool scaled_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
-    if (!std::isfinite(value)) return false;
-    ScaledValue scaled;
-    if (!scale_by_power_of_ten(binary_value(std::fabs(value)), decimals, scaled)) return false;
-    if (scaled.whole >= power_of_ten(DecimalDigits::MAX_DIGITS)) return false;
-    rounded = static_cast<std::uint64_t>(scaled.whole) + (scaled.half_or_more ? 1 : 0);
-    return true;
-}
+bool scaled_fixed_integer(double value, int decimals, std::uint64_t& rounded);
 
 // The same integer, decided in doubles where that is exact: with 10^decimals exact (at most 22
 // decimals) and the rounded product p below 2^52, fma gives the product's exact error e, so that
@@ -57,11 +50,11 @@ inline bool scaled_fixed_integer(double value, int decimals, std::uint64_t& roun
 inline bool rounded_fixed_integer(double value, int decimals, std::uint64_t& rounded) {
     using exact_scaling_detail::EXACT_POWERS;
     using exact_scaling_detail::MAX_EXACT_POWER;
-    if (std::isfinite(value) && decimals >= 0 && decimals <= MAX_EXACT_POWER) {
+    if (decimals >= 0 && decimals <= MAX_EXACT_POWER) {
         const double magnitude = std::fabs(value);
         const double power = EXACT_POWERS[static_cast<std::size_t>(decimals)];
         const double product = magnitude * power;
-        if (product < 0x1p52) {
+        if (product < 0x1p52) {  // never for NaN and infinity
             const double error = std::fma(magnitude, power, -product);
             const auto whole = static_cast<std::int64_t>(product);  // floor: not negative
             const double fraction = product - static_cast<double>(whole);

@@ -153,15 +153,17 @@ void place_in_field(std::string_view text, std::span<char> field) {
     std::copy(text.begin(), text.end(), start);
 }
 
-void place_fixed(double value, int decimals, std::span<char> field) {
-    decimals = std::clamp(decimals, 0, MAX_DECIMALS);
+namespace {
+
+// place_fixed for every shape its short route leaves: wider texts, wider fields, and the values
+// that take the whole text. Out of line, so that its large frame stays off the short route.
+[[gnu::noinline]] void place_fixed_generally(double value, int decimals, std::span<char> field) {
     std::uint64_t rounded = 0;
     if (!rounded_fixed_integer(value, decimals, rounded)) {
         place_in_field(fixed_text(value, decimals), field);
         return;
     }
     const FixedShape shape = fixed_shape(rounded, decimals, std::signbit(value));
-    if (place_short_fixed(shape, field)) return;
     const std::size_t length = shape.length();
     if (length <= field.size()) {
         char* const start = field.data() + (field.size() - length);
@@ -172,6 +174,18 @@ void place_fixed(double value, int decimals, std::span<char> field) {
     } else {
         fill_asterisks(field);
     }
+}
+
+}  // namespace
+
+void place_fixed(double value, int decimals, std::span<char> field) {
+    decimals = std::clamp(decimals, 0, MAX_DECIMALS);
+    std::uint64_t rounded = 0;
+    if (rounded_fixed_integer(value, decimals, rounded) &&
+        place_short_fixed(fixed_shape(rounded, decimals, std::signbit(value)), field)) {
+        return;
+    }
+    place_fixed_generally(value, decimals, field);
 }
 
 void place_integer(std::int32_t value, std::span<char> field) {

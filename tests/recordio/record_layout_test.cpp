@@ -141,6 +141,41 @@ TEST(WriteLayoutText, LineFillsTheRecordLengthExactly) {
               "     -1      -0.1**********   100.000\r\n");
 }
 
+// A layout of placed fields alone is written straight into the fields' columns; the same layout
+// with an empty literal behind it walks its items. Both give the same line for every count of
+// values, short and long texts, numbers past the short routes and a record too short for all.
+TEST(WriteLayoutText, FieldsOnlyAgreeWithTheItemWalk) {
+    const RecordLayout placed("(I7,2F10.1,F10.5,A3,F20.12,I12)");
+    const RecordLayout walked("(I7,2F10.1,F10.5,A3,F20.12,I12,'')");
+    ASSERT_TRUE(placed.fields_only());
+    ASSERT_FALSE(walked.fields_only());
+    const std::vector<FieldValue> values = {
+        -1234567, -0.05, 1e8, 139.338005, std::string_view("ABCDE"), -1.0 / 3.0, 2147483647};
+    const std::vector<FieldValue> others = {
+        0, 99999.95, -0.0, -1e-6, std::string_view("A"), 123456789.123456789, -2147483647 - 1};
+    for (std::size_t record : {80, 72, 37, 7}) {
+        LineFile file(static_cast<int>(record));
+        for (const auto* row : {&values, &others}) {
+            for (std::size_t n = 0; n <= row->size(); ++n) {
+                const std::span<const FieldValue> given(row->data(), n);
+                // A record too short for the values given ends the run in both ways.
+                const auto places = placed.field_places();
+                const std::size_t needed =
+                    n == 0
+                        ? 0
+                        : places[n - 1].column + static_cast<std::size_t>(places[n - 1].item.width);
+                if (needed > record) continue;
+                const auto write = [&](const RecordLayout& layout) {
+                    return file.written([&](recordio::SequentialFile& f) {
+                        recordio::write_layout(f, layout, given);
+                    });
+                };
+                ASSERT_EQ(write(placed), write(walked)) << "record " << record << " values " << n;
+            }
+        }
+    }
+}
+
 TEST(LayoutNotation, MalformedNotationIsRejected) {
     for (const char* notation :
          {"(I7", "(I7,,I3)", "(Q5)", "(F10)", "(F10.)", "(I0)", "(X)", "('open)", "(I7 I3)",
