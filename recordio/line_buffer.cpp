@@ -6,32 +6,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "recordio/byte_words.h"
-
 namespace recordio {
 
 namespace {
 
-// The first LF or character 26 among the n bytes, or nullptr: one pass over a line instead of a
-// search for each, eight bytes at a time.
+// The first LF or character 26 among the n bytes, or nullptr: the LF first, then a character 26
+// before it; the C library's searches take many bytes a step.
 const char* find_line_mark(const char* begin, std::size_t n) {
-    const auto marks_in = [&](std::size_t at) {
-        const std::uint64_t word = load_word(begin + at);
-        return bytes_equal(word, '\n') | bytes_equal(word, END_OF_DATA);
-    };
-    if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (begin[i] == '\n' || begin[i] == END_OF_DATA) return begin + i;
-        }
-        return nullptr;
-    }
-    for (std::size_t at = 0; at + 8 <= n; at += 8) {
-        if (const std::uint64_t marks = marks_in(at)) return begin + at + first_flagged_byte(marks);
-    }
-    // The last eight bytes, overlapping bytes already found to hold no mark.
-    if (const std::uint64_t marks = marks_in(n - 8))
-        return begin + n - 8 + first_flagged_byte(marks);
-    return nullptr;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', n));
+    const std::size_t part = lf != nullptr ? static_cast<std::size_t>(lf - begin) : n;
+    const auto* end = static_cast<const char*>(std::memchr(begin, END_OF_DATA, part));
+    return end != nullptr ? end : lf;
 }
 
 }  // namespace
