@@ -18,14 +18,13 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/common_dialogs.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
 #include "qt_lookup.h"
+#include "qt_start_up.h"
 #include "viewer/shell.h"
 #include "viewer/viewer_state.h"
 
@@ -70,19 +69,6 @@ class QuandelQt : public ::testing::Test {
         QDir::setCurrent(folder_before_);
     }
 
-    // Runs the start-up on the main routine's own thread, as the program does, while this (the
-    // GUI) thread serves the windows.
-    static void start_up() {
-        std::atomic<bool> done = false;
-        std::thread main_routine([&done] {
-            viewer::viewer_start_up();
-            done = true;
-        });
-        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        main_routine.join();
-        QCoreApplication::processEvents();
-    }
-
     virtual platform::Size plot_size() const { return {400, 300}; }
 
     const QString folder_before_ = QDir::currentPath();
@@ -116,7 +102,7 @@ TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
         ASSERT_NE(next, nullptr);
         next->click();
     });
-    start_up();
+    viewer_test::run_start_up();
 
     const viewer::ViewerState& state = viewer::viewer_state();
     EXPECT_EQ(state.metafile_path, (DATA_DIR + QStringLiteral("/two_lines.vkm")).toStdString());
@@ -179,7 +165,7 @@ void start_on_page_one() {
 
 TEST_F(QuandelQt, DisplayBringsBackAClosedOrMinimisedPlotWindowWithItsPlot) {
     start_on_page_one();
-    start_up();
+    viewer_test::run_start_up();
     EXPECT_EQ(viewer::viewer_state().search_address, 1);
     QMdiSubWindow* plot = plot_sub_window();
     ASSERT_NE(plot, nullptr);
@@ -213,7 +199,7 @@ TEST_F(QuandelQt, DisplayBringsBackAClosedOrMinimisedPlotWindowWithItsPlot) {
 
 TEST_F(QuandelQt, DisplaySettingsShowEveryTextWhole) {
     start_on_page_one();
-    start_up();
+    viewer_test::run_start_up();
     QStringList texts;
     qt::set_dialog_hook([&](QDialog& dialog) {
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
@@ -251,7 +237,7 @@ QStringList button_texts_of(Show show) {
 
 TEST_F(QuandelQt, UnderTheJapaneseCodePageQtsDialogsAndTheHelpSpeakJapanese) {
     start_on_page_one();
-    start_up();
+    viewer_test::run_start_up();
     const auto retry_box = [] {
         platform::message_box("File Open Fairue ", "Try Again", platform::MessageButtons::ok_cancel,
                               platform::MessageIcon::information);
@@ -307,7 +293,7 @@ TEST_F(QuandelQt, FifoChosenGivesTheRetryBox) {
             button_with_text(dialog, QStringLiteral("表示確定"))->click();
         }
     });
-    start_up();
+    viewer_test::run_start_up();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("files"), QStringLiteral("retry"),
                                   QStringLiteral("files"), QStringLiteral("page")}));
     EXPECT_EQ(viewer::viewer_state().base_name, "two_lines");
@@ -348,7 +334,7 @@ TEST_F(QuandelQtFullSurface, WidePlotsAtOneHundredPercentFitWithTheirFrame) {
             static_cast<QFileDialog&>(dialog).selectFile(path);
             dialog.accept();
         });
-        start_up();
+        viewer_test::run_start_up();
         EXPECT_EQ(viewer::viewer_state().window_height, 1600);
         const QImage& image = qt::plot_image();
         for (const QPoint& point : c.grey) {

@@ -16,14 +16,13 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QTest>
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_layer.h"
 #include "program_run.h"
 #include "qt_lookup.h"
+#include "qt_start_up.h"
 #include "viewer/about_box.h"
 #include "viewer/shell.h"
 #include "viewer/viewer_state.h"
@@ -78,14 +77,7 @@ class QuandelShellQt : public ::testing::Test {
             }
             button_with_text(dialog, QStringLiteral("表示確定"))->click();
         });
-        std::atomic<bool> done = false;
-        std::thread main_routine([&done] {
-            viewer::viewer_start_up();
-            done = true;
-        });
-        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        main_routine.join();
-        QCoreApplication::processEvents();
+        viewer_test::run_start_up();
         qt::set_dialog_hook(nullptr);
         ASSERT_EQ(viewer::viewer_state().search_address, 1);
     }
