@@ -15,11 +15,17 @@ namespace {
 
 using viewer::ReadOutcome;
 
-void same_lines(std::string_view text) {
+// The text as a data file of the console programs and, the same file, as the viewer's metafile.
+recordio::SequentialFile& open_both(std::string_view text, viewer::Metafile& metafile) {
     recordio::SequentialFile& file =
         fuzz::file_holding(text, static_cast<int>(viewer::Metafile::RECORD_LENGTH));
-    viewer::Metafile metafile;
     fuzz::check(metafile.open(fuzz::scratch_path()), "the metafile opens");
+    return file;
+}
+
+void same_lines(std::string_view text) {
+    viewer::Metafile metafile;
+    recordio::SequentialFile& file = open_both(text, metafile);
     for (;;) {
         std::string_view viewer_line;
         std::string_view record_line;
@@ -64,10 +70,8 @@ ReadOutcome read_as_free_format(recordio::SequentialFile& file, viewer::PlotReco
 }
 
 void same_records(std::string_view text) {
-    recordio::SequentialFile& file =
-        fuzz::file_holding(text, static_cast<int>(viewer::Metafile::RECORD_LENGTH));
     viewer::Metafile metafile;
-    fuzz::check(metafile.open(fuzz::scratch_path()), "the metafile opens");
+    recordio::SequentialFile& file = open_both(text, metafile);
     viewer::PlotRecord viewer_record;
     viewer::PlotRecord free_record;
     for (;;) {

@@ -244,40 +244,34 @@ def disk_full_tmpfs(bin_dir):
                 fail(f"{label}: only {total} bytes kept of {free} free")
 
 
-def name_is_folder(bin_dir):
-    """A folder where a program opens an input or an output file."""
+def name_is_not_a_file(bin_dir, what, make, error_text):
+    """Every input and output name of every program, in turn, made by `make` into something other
+    than a regular file: the run ends at once with `error_text` for that name and keeps the rest."""
     for program in PROGRAMS:
         case = Case(program)
         for name in case.inputs + case.outputs:
             with scratch() as folder:
                 work = pathlib.Path(folder)
                 case.place(work, leave_out=[name])
-                (work / name).mkdir()
-                result = run(bin_dir, program, work, case.stdin)
-                label = f"{program} with a folder {name}"
-                check_error_end(label, result, case,
-                                re.escape(b"Is a directory: " + name.encode()))
-                check_kept(label, work, case, name, False)
-
-
-def name_is_fifo(bin_dir):
-    """A FIFO where a program opens an input or an output file: refused at once, no hang."""
-    for program in PROGRAMS:
-        case = Case(program)
-        for name in case.inputs + case.outputs:
-            with scratch() as folder:
-                work = pathlib.Path(folder)
-                case.place(work, leave_out=[name])
-                os.mkfifo(work / name)
-                label = f"{program} with a FIFO {name}"
+                make(work / name)
+                label = f"{program} with a {what} {name}"
                 try:
                     result = run(bin_dir, program, work, case.stdin)
                 except subprocess.TimeoutExpired:
                     fail(f"{label}: no end within {RUN_SECONDS} s")
                     continue
-                check_error_end(label, result, case,
-                                re.escape(b"Illegal seek: " + name.encode()))
+                check_error_end(label, result, case, re.escape(error_text + name.encode()))
                 check_kept(label, work, case, name, False)
+
+
+def name_is_folder(bin_dir):
+    """A folder where a program opens an input or an output file."""
+    name_is_not_a_file(bin_dir, "folder", pathlib.Path.mkdir, b"Is a directory: ")
+
+
+def name_is_fifo(bin_dir):
+    """A FIFO where a program opens an input or an output file: refused at once, no hang."""
+    name_is_not_a_file(bin_dir, "FIFO", os.mkfifo, b"Illegal seek: ")
 
 
 def run_changing(bin_dir, program, work, stdin, marker, change):
