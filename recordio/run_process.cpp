@@ -59,6 +59,7 @@ void install_ending_handlers() {
 void prepare_run_process() {
     occupy_closed_standard_descriptors();
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     install_ending_handlers();
 }
 

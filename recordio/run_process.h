@@ -13,8 +13,9 @@ namespace recordio {
 // Makes the process ready for a run; called once, before the first file is opened. Opens
 // /dev/null onto each of descriptors 0, 1 and 2 that is closed, so a data file can never be
 // opened on one of them (console output then goes nowhere and console input is at its end);
-// ignores SIGPIPE, so that a write to a console pipe whose reader has gone fails like any other
-// write; installs the handler of the ending signals.
+// ignores SIGPIPE and SIGXFSZ, so that a write to a console pipe whose reader has gone, or one
+// that crosses the file-size limit (EFBIG), fails like any other write; installs the handler of
+// the ending signals.
 void prepare_run_process();
 
 // The ending signal that has arrived and not been acted on, or 0.

@@ -4,16 +4,16 @@
 Each program runs one of its own cases (tests/programs/<program>/<case>/) in a scratch folder in
 which one file is made to fail: a full disk at an output file, an output or input name that is a
 folder or a FIFO, an input that vanishes or shrinks after the opening, a console pipe closed by
-its reader, standard descriptors closed at the start. Each run must end with its error line and
-exit status 1 and keep every line written before: the console output and every other file are
-the case's expected bytes, or a start of them when the failure came before the end.
+its reader, standard descriptors closed at the start, a file-size limit. Each run must end with
+its error line and exit status 1 and keep every line written before: the console output and every
+other file are the case's expected bytes, or a start of them when the failure came before the end.
 
 Usage: fault_tests.py BIN_DIR GROUP   (GROUP: one of the functions named in GROUPS)
 """
 import os
 import pathlib
 import re
-import shutil
+import resource
 import signal
 import subprocess
 import sys
@@ -51,6 +51,8 @@ DATA_FILES = {
     "selmora": ("selmora1.dat", b"2 : 2f10.5,f10.3\r\n"),
 }
 ERROR_LINE = re.compile(rb"\*ERR\* IO-09 ([^\r\n]*)\r\n")
+# The file-size limit of a batch queue or hosted shell (`ulimit -f 40`), in bytes.
+FILE_SIZE_LIMIT = 40 * 1024
 
 failures = []
 runs = [0]
@@ -93,10 +95,12 @@ def binary(bin_dir, program):
     return str(bin_dir / program)
 
 
-def run(bin_dir, program, work, stdin, **options):
+def run(bin_dir, program, work, answers, **options):
     runs[0] += 1
-    return subprocess.run([binary(bin_dir, program)], cwd=work, input=stdin, capture_output=True,
-                          timeout=RUN_SECONDS, **options)
+    streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+    streams.update(options)
+    return subprocess.run([binary(bin_dir, program)], cwd=work, input=answers, timeout=RUN_SECONDS,
+                          **streams)
 
 
 def read(work, name):
@@ -136,6 +140,47 @@ def check_kept(label, work, case, skip, complete):
 
 def scratch():
     return tempfile.TemporaryDirectory(prefix="fault-")
+
+
+def large(program, count=3000):
+    """The program's case with its data file repeated to about `count` records or, for a
+    converter, its first point typed `count` times; its expected bytes are those of the small
+    case until expect_normal_run replaces them."""
+    case = Case(program)
+    if program in DATA_FILES:
+        data_file = DATA_FILES[program][0]
+        lines = case.given[data_file].splitlines(keepends=True)
+        case.given[data_file] = b"".join(lines * (count // max(len(lines), 1) + 1))
+    else:
+        point = case.stdin.splitlines(keepends=True)[0]
+        case.stdin = (point + b"1\n") * (count - 1) + point + b"0\n\n"
+    return case
+
+
+def expect_normal_run(bin_dir, case):
+    """Takes as the case's expected bytes those of its run with nothing failing."""
+    with scratch() as folder:
+        work = pathlib.Path(folder)
+        case.place(work)
+        result = run(bin_dir, case.program, work, case.stdin)
+        if result.returncode != 0:
+            fail(f"{case.program}: the run with nothing failing ends with {result.returncode}")
+        case.stdout = result.stdout
+        case.files = {name: read(work, name) for name in case.outputs}
+
+
+def check_whole_start(label, name, actual, expected):
+    """`actual` is a start of `expected` that ends with a whole line."""
+    if not expected.startswith(actual):
+        fail(f"{label}: {name} is not a start of what the run writes")
+    elif actual and not actual.endswith(b"\r\n"):
+        fail(f"{label}: {name} ends inside a line")
+
+
+def blocks(text):
+    """The converter result blocks in console output or a result log, each whole up to the
+    empty line that ends it (no other line of either is empty)."""
+    return text.count(b"\r\n\r\n")
 
 
 # ---- the fault groups ----
@@ -214,16 +259,9 @@ def disk_full_tmpfs(bin_dir):
             complete = check_error_end(label, result, case, disk_error)
             check_kept(label, work, case, ERROR_LINE.search(result.stdout).group(1).split(
                 b": ")[-1].decode() if ERROR_LINE.search(result.stdout) else None, complete)
-    for program, (data_file, _) in DATA_FILES.items():
-        case = Case(program)
-        big = Case(program)
-        lines = case.given[data_file].splitlines(keepends=True)
-        big.given[data_file] = b"".join(lines * (4000 // max(len(lines), 1) + 1))
-        with scratch() as folder:  # the same run with room enough
-            roomy = pathlib.Path(folder)
-            big.place(roomy)
-            reference = run(bin_dir, program, roomy, big.stdin)
-            written = {name: read(roomy, name) for name in big.outputs}
+    for program in DATA_FILES:
+        big = large(program, 4000)
+        expect_normal_run(bin_dir, big)  # the same run with room enough
         free = 64 * 1024
         with SmallDisk(big, 2 << 20, free) as work:
             result = run(bin_dir, program, work, big.stdin)
@@ -231,10 +269,10 @@ def disk_full_tmpfs(bin_dir):
             if result.returncode != 1 or not re.search(rb"\*ERR\* IO-09 " + disk_error,
                                                         result.stdout):
                 fail(f"{label}: status {result.returncode}, output {result.stdout[-200:]!r}")
-            if not reference.stdout.startswith(ERROR_LINE.split(result.stdout)[0]):
+            if not big.stdout.startswith(ERROR_LINE.split(result.stdout)[0]):
                 fail(f"{label}: the console output before the error line is not the run's")
             total = 0
-            for name, expected in written.items():
+            for name, expected in big.files.items():
                 actual = read(work, name)
                 total += len(actual)
                 if not expected.startswith(actual):
@@ -390,9 +428,59 @@ def standard_descriptors_closed(bin_dir):
                 check_kept(label, work, case, None, True)
 
 
+def limited_file_size():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMIT, FILE_SIZE_LIMIT))
+
+
+def file_size_limit(bin_dir):
+    """A file-size limit crossed by an output file of a batch program or a converter, and by
+    standard output redirected to a file: the write fails like any other (File too large), with
+    its error line and status 1; the file holds all the limit lets in, every other file whole
+    lines, and the result log every block the console showed."""
+    for program in ("trazen", "selmora", "parvix"):
+        case = large(program)
+        expect_normal_run(bin_dir, case)
+        if max(len(data) for data in case.files.values()) <= FILE_SIZE_LIMIT:
+            fail(f"{program}: no output file passes the limit")
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            result = run(bin_dir, program, work, case.stdin, preexec_fn=limited_file_size)
+            label = f"{program} under a file-size limit"
+            names = b"|".join(re.escape(name.encode()) for name in case.outputs)
+            check_error_end(label, result, case, rb"File too large: (" + names + rb")")
+            match = ERROR_LINE.search(result.stdout)
+            too_large = match.group(1).split(b": ", 1)[1].decode() if match else None
+            for name, expected in case.files.items():
+                actual = read(work, name)
+                if name != too_large:
+                    check_whole_start(label, name, actual, expected)
+                elif len(actual) != FILE_SIZE_LIMIT or not expected.startswith(actual):
+                    fail(f"{label}: {name} holds {len(actual)} bytes, not all the limit lets in")
+    case = large("parvix")
+    expect_normal_run(bin_dir, case)
+    with scratch() as folder:
+        work = pathlib.Path(folder)
+        case.place(work)
+        with open(work / "console", "wb") as console:
+            result = run(bin_dir, "parvix", work, case.stdin, stdout=console,
+                         preexec_fn=limited_file_size)
+        label = "parvix with standard output a file under a file-size limit"
+        shown = read(work, "console")
+        log = read(work, "parvix.txt")
+        if result.returncode != 1 or result.stderr != b"*ERR* IO-09 File too large: console\r\n":
+            fail(f"{label}: status {result.returncode}, standard error {result.stderr[-200:]!r}")
+        if len(shown) != FILE_SIZE_LIMIT or not case.stdout.startswith(shown):
+            fail(f"{label}: the console file holds {len(shown)} bytes, not all the limit lets in")
+        check_whole_start(label, "parvix.txt", log, case.files["parvix.txt"])
+        if blocks(log) < blocks(shown):
+            fail(f"{label}: parvix.txt holds {blocks(log)} blocks, the console showed "
+                 f"{blocks(shown)}")
+
+
 GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
                                    input_vanishes_or_shrinks, console_pipe_closed,
-                                   standard_descriptors_closed)}
+                                   standard_descriptors_closed, file_size_limit)}
 
 
 def main():
