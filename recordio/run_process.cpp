@@ -72,18 +72,24 @@ bool console_input_ready() {
     return ::poll(&input, 1, 0) != 0;  // ready, or a failure the read itself will meet
 }
 
-bool wait_for_console_input() {
+bool wait_for_descriptor(int fd, short events) {
     // The ending signals stay blocked from the check to the wait, and ppoll unblocks them
     // atomically, so one that arrives in between interrupts the wait instead of being missed.
     const sigset_t ending = ending_signal_set();
     sigset_t before;
     ::sigprocmask(SIG_BLOCK, &ending, &before);
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd ready{fd, events, 0};
     while (pending_signal == 0) {
-        if (::ppoll(&input, 1, nullptr, &before) >= 0 || errno != EINTR) break;
+        if (::ppoll(&ready, 1, nullptr, &before) >= 0 || errno != EINTR) break;
     }
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     return pending_signal == 0;
+}
+
+void wait_for_descriptor_whatever_comes(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
 }
 
 void end_by_signal(int signal) {

@@ -1,11 +1,13 @@
 // What a console run needs from its process: standard descriptors that no data file can take,
-// console write failures reported rather than fatal, and the signals that end a run from outside.
+// write failures reported rather than fatal, and the signals that end a run from outside.
 //
 // SIGINT, SIGTERM and SIGHUP (Ctrl-C, a SIGTERM at logout, the terminal going away) are only
-// noted by their handler; the run acts on them in its own flow, at the next console wait or
-// buffer exchange with a file, by flushing and closing every file as a run error does and then
-// ending by the same signal with its default action. A second such signal before that ends the
-// process at once. A signal ignored when the run starts (nohup, a background job) stays ignored.
+// noted by their handler, installed without SA_RESTART so that a read or write waiting on the
+// console returns with EINTR; the run acts on them in its own flow, at the next console wait,
+// console write or buffer exchange with a file, by flushing and closing every file as a run
+// error does and then ending by the same signal with its default action. A second such signal
+// before that ends the process at once. A signal ignored when the run starts (nohup, a
+// background job) stays ignored.
 #pragma once
 
 namespace recordio {
@@ -24,9 +26,13 @@ int pending_ending_signal();
 // Whether standard input holds something to read (or its end, or an error) at once.
 bool console_input_ready();
 
-// Waits until standard input holds something to read or an ending signal arrives; a signal that
-// arrives just before the wait is not missed. Returns false when a signal ended the wait.
-bool wait_for_console_input();
+// Waits until the descriptor is ready for `events` (POLLIN: something to read, or its end or an
+// error; POLLOUT: room to write, or an error) or an ending signal arrives; a signal that arrives
+// just before the wait is not missed. Returns false when a signal ended the wait.
+bool wait_for_descriptor(int fd, short events);
+
+// The same wait, deaf to the ending signals: for the closing that one of them has started.
+void wait_for_descriptor_whatever_comes(int fd, short events);
 
 // Ends the process by the signal's default action, as if the handler had never been installed;
 // the exit status is 128 + the signal number only should that action not end the process.

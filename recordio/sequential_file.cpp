@@ -1,6 +1,7 @@
 #include "recordio/sequential_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +26,12 @@ namespace {
 
 constexpr std::size_t BUFFER_SIZE = 16384;
 
-// What went wrong with a file: an errno value, or a disk that took fewer characters than given.
+// What went wrong with a file: an errno value, or a disk that took fewer characters than given;
+// or a write that an ending signal stopped, which is no failure of the file.
 struct Condition {
     int error = 0;
     bool disk_full = false;
+    bool interrupted = false;
     bool failed() const { return error != 0 || disk_full; }
     std::string_view text() const {
         return disk_full ? std::string_view("disk full") : std::string_view(std::strerror(error));
@@ -99,33 +102,55 @@ RunState& run_state() {
     return *state;
 }
 
-Condition write_all(int fd, const char* data, std::size_t size, off_t& offset) {
-    bool took_part = false;
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+// Writes the bytes, counting in `written` those that reached the file. While the descriptor takes
+// no more (a non-blocking one whose pipe is full) it waits until it does. A write that `yields`
+// to the ending signals neither starts nor goes on once one has arrived, also when it arrives
+// while a blocking write waits (which then returns early); any other write carries on.
+Condition write_all(int fd, std::string_view bytes, bool yields, std::size_t& written) {
+    written = 0;
+    while (written < bytes.size()) {
+        if (yields && pending_ending_signal() != 0) return {0, false, true};
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (took_part && errno == ENOSPC) return {0, true};
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (yields) {
+                    wait_for_descriptor(fd, POLLOUT);
+                } else {
+                    wait_for_descriptor_whatever_comes(fd, POLLOUT);
+                }
+                continue;
+            }
+            if (written > 0 && errno == ENOSPC) return {0, true};
             return {errno, false};
         }
         if (n == 0) return {0, true};
-        took_part = true;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
+        written += static_cast<std::size_t>(n);
     }
     return {};
 }
 
-// Empties the write buffer into the file and makes a cut that is owed.
+// Console writes give way to an ending signal always: the closing it starts drops console output
+// rather than wait for a reader. File writes do until that closing, which writes them whole.
+bool yields_to_signal(const SequentialFile& file) {
+    return file.role != Role::file || !run_state().ended;
+}
+
+// Empties the write buffer into the file and makes a cut that is owed. When an ending signal
+// stops the write, what was not written stays in the buffer.
 Condition empty_buffer(SequentialFile& file) {
     if (file.failed) return {};
-    const std::size_t length = file.out_length;
-    file.out_length = 0;
-    if (const Condition c = write_all(file.fd, file.out.get(), length, file.fd_offset);
-        c.failed()) {
+    std::size_t written = 0;
+    const Condition c =
+        write_all(file.fd, {file.out.get(), file.out_length}, yields_to_signal(file), written);
+    file.fd_offset += static_cast<off_t>(written);
+    file.out_length -= written;
+    if (c.interrupted) {
+        std::memmove(file.out.get(), file.out.get() + written, file.out_length);
         return c;
     }
+    file.out_length = 0;
+    if (c.failed()) return c;
     if (file.cut_owed) {
         file.cut_owed = false;
         if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) return {errno, false};
@@ -133,8 +158,16 @@ Condition empty_buffer(SequentialFile& file) {
     return {};
 }
 
+void end_if_signalled();
+
 void empty_or_fail(SequentialFile& file) {
-    if (const Condition c = empty_buffer(file); c.failed()) {
+    const Condition c = empty_buffer(file);
+    if (c.interrupted) {
+        end_if_signalled();
+        file.failed = true;  // the run is closing already: this output is given up
+        return;
+    }
+    if (c.failed()) {
         file.failed = true;
         report_file_condition(file, c.text());
     }
@@ -146,9 +179,16 @@ void flush_console_output() {
 
 bool close_everything();
 
+// After a closing: an ending signal that arrived meanwhile (one that stopped a console write
+// above all) ends the process by that signal.
+void end_by_pending_signal() {
+    if (const int signal = pending_ending_signal(); signal != 0) end_by_signal(signal);
+}
+
 // Acts on an ending signal that has arrived: every file flushed and closed as after a run error,
-// then the process ends by that signal. Checked at every buffer exchange with a file and around
-// console waits, so a record loop meets it within one buffer and costs no system call for it.
+// then the process ends by that signal. Checked at every buffer exchange with a file, around
+// console waits and wherever a write gave way to the signal, so a record loop meets it within one
+// buffer and costs no system call for it.
 void end_if_signalled() {
     const int signal = pending_ending_signal();
     if (signal == 0 || run_state().ended) return;
@@ -170,7 +210,7 @@ void flush_files() {
 void prepare_console_wait() {
     if (console_input_ready()) return;
     flush_files();
-    if (!wait_for_console_input()) end_if_signalled();
+    if (!wait_for_descriptor(STDIN_FILENO, POLLIN)) end_if_signalled();
 }
 
 void seek_or_fail(SequentialFile& file, off_t at) {
@@ -299,11 +339,12 @@ void write_error_line(std::string_view number_text, std::string_view message) {
     SequentialFile& console = run_state().output;
     if (!console.failed) {
         append(console, error_line);
+        // Shown, or given up to an ending signal, which ends the run after the closing.
         if (const Condition c = empty_buffer(console); !c.failed()) return;
         console.failed = true;
     }
-    off_t ignored = 0;
-    write_all(STDERR_FILENO, error_line.data(), error_line.size(), ignored);
+    std::size_t written = 0;
+    write_all(STDERR_FILENO, error_line, true, written);
 }
 
 std::string two_digit_number(IoError number) {
@@ -343,12 +384,15 @@ bool close_everything() {
 [[noreturn]] void finish(int status) {
     if (run_state().ended) std::_Exit(status);  // an error while closing: nothing more to do
     if (!close_everything()) status = 1;
+    end_by_pending_signal();
     std::exit(status);
 }
 
 void close_at_exit() {
     if (run_state().ended) return;
-    if (!close_everything()) std::_Exit(1);
+    const bool all_well = close_everything();
+    end_by_pending_signal();
+    if (!all_well) std::_Exit(1);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@ folder or a FIFO, an input that vanishes or shrinks after the opening, a console
 its reader, standard descriptors closed at the start, a file-size limit. Each run must end with
 its error line and exit status 1 and keep every line written before: the console output and every
 other file are the case's expected bytes, or a start of them when the failure came before the end.
+A console pipe that is not read, or that is non-blocking, must neither end the run nor keep an
+ending signal from ending it.
 
 Usage: fault_tests.py BIN_DIR GROUP   (GROUP: one of the functions named in GROUPS)
 """
+import fcntl
 import os
 import pathlib
 import re
@@ -18,6 +21,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 
 TOP = pathlib.Path(__file__).resolve().parent.parent.parent
 CASES = TOP / "tests" / "programs"
@@ -53,6 +58,10 @@ DATA_FILES = {
 ERROR_LINE = re.compile(rb"\*ERR\* IO-09 ([^\r\n]*)\r\n")
 # The file-size limit of a batch queue or hosted shell (`ulimit -f 40`), in bytes.
 FILE_SIZE_LIMIT = 40 * 1024
+# How long a program may take to end once a signal has been sent: a bound on "did it end", far
+# above what the closing takes.
+ENDING_SECONDS = 10
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 
 failures = []
 runs = [0]
@@ -478,9 +487,136 @@ def file_size_limit(bin_dir):
                  f"{blocks(shown)}")
 
 
+def default_ending_signals():
+    """In the child before it starts: the ending signals at their default action, whatever the
+    test runner was started with (a background job ignores SIGINT)."""
+    for number in ENDING_SIGNALS:
+        signal.signal(number, signal.SIG_DFL)
+
+
+def console_pipe(nonblocking):
+    """A pipe for standard output: its reading end, and its writing end, non-blocking if asked."""
+    reader, writer = os.pipe()
+    if nonblocking:
+        fcntl.fcntl(writer, fcntl.F_SETFL, fcntl.fcntl(writer, fcntl.F_GETFL) | os.O_NONBLOCK)
+    return reader, writer
+
+
+def start(bin_dir, program, work, answers, stdout):
+    """Starts the program with its answers from a file, so that only its output can hold it up."""
+    runs[0] += 1
+    (work / "answers").write_bytes(answers)
+    with open(work / "answers", "rb") as stdin:
+        process = subprocess.Popen([binary(bin_dir, program)], cwd=work, stdin=stdin,
+                                   stdout=stdout, stderr=subprocess.PIPE,
+                                   preexec_fn=default_ending_signals)
+    os.close(stdout)
+    return process
+
+
+def queued(reader):
+    return int.from_bytes(fcntl.ioctl(reader, termios.FIONREAD, b"\0" * 4), sys.byteorder)
+
+
+def wait_until_held_up(process, reader):
+    """Waits until the program has filled the unread pipe and writes no more; false when it
+    ended first."""
+    deadline = time.monotonic() + RUN_SECONDS
+    last, steady = -1, 0
+    while process.poll() is None and time.monotonic() < deadline:
+        now = queued(reader)
+        steady = steady + 1 if now == last and now > 0 else 0
+        if steady == 10:
+            return True
+        last = now
+        time.sleep(0.02)
+    return False
+
+
+def read_all(reader, pause=0.0):
+    """What the pipe gives until its end, read in pieces with a pause before each."""
+    pieces = []
+    while True:
+        time.sleep(pause)
+        piece = os.read(reader, 16384)
+        if not piece:
+            os.close(reader)
+            return b"".join(pieces)
+        pieces.append(piece)
+
+
+def signal_while_console_waits(bin_dir):
+    """SIGINT, SIGTERM or SIGHUP while the converter's output waits on a pipe that is not read,
+    blocking or non-blocking: the run ends by that signal at once, and the result log holds
+    whole lines and every block that reached the console."""
+    case = large("parvix")
+    expect_normal_run(bin_dir, case)
+    for nonblocking in (False, True):
+        for number in ENDING_SIGNALS:
+            label = (f"parvix sent {signal.Signals(number).name} while its "
+                     f"{'non-blocking ' if nonblocking else ''}output pipe is full")
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work)
+                reader, writer = console_pipe(nonblocking)
+                process = start(bin_dir, "parvix", work, case.stdin, writer)
+                if not wait_until_held_up(process, reader):
+                    fail(f"{label}: the run was never held up by its output")
+                process.send_signal(number)
+                try:
+                    process.wait(timeout=ENDING_SECONDS)
+                except subprocess.TimeoutExpired:
+                    fail(f"{label}: no end within {ENDING_SECONDS} s of the signal")
+                    process.kill()
+                    process.wait()
+                shown = read_all(reader)
+                err = process.stderr.read()
+                process.stderr.close()
+                if process.returncode != -number or err:
+                    fail(f"{label}: status {process.returncode}, standard error {err[-200:]!r}")
+                if not case.stdout.startswith(shown):
+                    fail(f"{label}: the console output is not a start of the run's")
+                log = read(work, "parvix.txt")
+                check_whole_start(label, "parvix.txt", log, case.files["parvix.txt"])
+                if blocks(log) < blocks(shown):
+                    fail(f"{label}: parvix.txt holds {blocks(log)} blocks, the console showed "
+                         f"{blocks(shown)}")
+
+
+def nonblocking_console(bin_dir):
+    """Standard output a non-blocking pipe that is read slowly: the program waits whenever the
+    pipe is full, and its run, complete or ended by an error line, is byte for byte that with a
+    blocking pipe."""
+    case = large("parvix")
+    ending = b"0\n\n"
+    for answers in (case.stdin, case.stdin[:-len(ending)]):  # the second ends at a question
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            expected = run(bin_dir, "parvix", work, answers)
+            expected_log = read(work, "parvix.txt")
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            reader, writer = console_pipe(True)
+            process = start(bin_dir, "parvix", work, answers, writer)
+            shown = read_all(reader, pause=0.005)
+            process.wait(timeout=RUN_SECONDS)
+            err = process.stderr.read()
+            process.stderr.close()
+            label = f"parvix on a non-blocking output pipe, {len(answers)} bytes of answers"
+            if (process.returncode, shown, err) != (expected.returncode, expected.stdout,
+                                                    expected.stderr):
+                fail(f"{label}: status {process.returncode}, not the run of a blocking pipe "
+                     f"({len(shown)} of {len(expected.stdout)} bytes, error {err[-200:]!r})")
+            if read(work, "parvix.txt") != expected_log:
+                fail(f"{label}: parvix.txt is not that of a blocking pipe")
+
+
 GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
                                    input_vanishes_or_shrinks, console_pipe_closed,
-                                   standard_descriptors_closed, file_size_limit)}
+                                   standard_descriptors_closed, file_size_limit,
+                                   signal_while_console_waits, nonblocking_console)}
 
 
 def main():
