@@ -297,7 +297,11 @@ bool read_console_line(SequentialFile& console, std::string_view& line) {
             return true;
         }
         prepare_console_wait();
-        if (!fill(console)) lines.take_as_end_of_file();  // an unreadable console is its end
+        if (fill(console)) continue;
+        // A descriptor shared with another reader can lose its input between the wait and the
+        // read: wait again. Any other failure is the console's, with the system's reason.
+        if (errno == EAGAIN || errno == EWOULDBLOCK) continue;
+        report_file_condition(console, std::strerror(errno));
     }
 }
 

@@ -4,11 +4,11 @@
 Each program runs one of its own cases (tests/programs/<program>/<case>/) in a scratch folder in
 which one file is made to fail: a full disk at an output file, an output or input name that is a
 folder or a FIFO, an input that vanishes or shrinks after the opening, a console pipe closed by
-its reader, standard descriptors closed at the start, a file-size limit. Each run must end with
-its error line and exit status 1 and keep every line written before: the console output and every
-other file are the case's expected bytes, or a start of them when the failure came before the end.
-A console pipe that is not read, or that is non-blocking, must neither end the run nor keep an
-ending signal from ending it.
+its reader, standard descriptors closed at the start, a file-size limit, standard input that is a
+folder. Each run must end with its error line and exit status 1 and keep every line written
+before: the console output and every other file are the case's expected bytes, or a start of them
+when the failure came before the end. A console pipe that is not read, or that is non-blocking,
+must neither end the run nor keep an ending signal from ending it.
 
 Usage: fault_tests.py BIN_DIR GROUP   (GROUP: one of the functions named in GROUPS)
 """
@@ -613,10 +613,29 @@ def nonblocking_console(bin_dir):
                 fail(f"{label}: parvix.txt is not that of a blocking pipe")
 
 
+def console_input_is_folder(bin_dir):
+    """Standard input opened on a folder: the first console read ends the run with the system's
+    reason for the console."""
+    for program in PROGRAMS:
+        case = Case(program)
+        with scratch() as folder:
+            work = pathlib.Path(folder)
+            case.place(work)
+            folder_fd = os.open(work, os.O_RDONLY | os.O_DIRECTORY)
+            try:
+                result = run(bin_dir, program, work, None, stdin=folder_fd)
+            finally:
+                os.close(folder_fd)
+            label = f"{program} with standard input a folder"
+            check_error_end(label, result, case, re.escape(b"Is a directory: console"))
+            check_kept(label, work, case, None, False)
+
+
 GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
                                    input_vanishes_or_shrinks, console_pipe_closed,
                                    standard_descriptors_closed, file_size_limit,
-                                   signal_while_console_waits, nonblocking_console)}
+                                   signal_while_console_waits, nonblocking_console,
+                                   console_input_is_folder)}
 
 
 def main():
