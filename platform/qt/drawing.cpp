@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPageLayout>
+#include <cmath>
 
 #include "platform/clipboard.h"
 #include "platform/code_page.h"
@@ -59,7 +60,16 @@ QPen to_qpen(const PenSpec& pen) {
 
 QPen printer_qpen(const PenSpec& pen, int dots_per_inch) {
     QPen qpen = to_qpen(pen);
-    if (pen.style == PenStyle::solid) return qpen;
+    if (pen.style == PenStyle::solid) {
+        // A wide solid pen ends and joins its lines round, so that the corners of a figure drawn
+        // line by line are whole.
+        if (pen.width > 1) {
+            qpen.setCapStyle(Qt::RoundCap);
+            qpen.setJoinStyle(Qt::RoundJoin);
+        }
+        return qpen;
+    }
+    // The styled pens keep flat ends, so that every dash and gap keeps its length.
     // On and off lengths in 1/96 inch, by style: dash, dot, dash-dot, dash-dot-dot.
     static const QList<qreal> patterns[] = {
         {}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3},
@@ -201,12 +211,12 @@ int device_caps(Surface printer, DeviceCap cap) {
         switch (cap) {
             case DeviceCap::horz_res:
                 return pixels.width();
-            case DeviceCap::horz_size:
-                return static_cast<int>(millimetres.width());
+            case DeviceCap::horz_size:  // to the nearest millimetre
+                return static_cast<int>(std::lround(millimetres.width()));
             case DeviceCap::vert_res:
                 return pixels.height();
             case DeviceCap::vert_size:
-                return static_cast<int>(millimetres.height());
+                return static_cast<int>(std::lround(millimetres.height()));
         }
         return 0;
     });

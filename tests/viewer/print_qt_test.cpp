@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,9 +23,12 @@
 #include <QSpinBox>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,9 +192,11 @@ struct PrintedJob {
     QStringList messages;  // message boxes shown during the job
 };
 
-// Prints with print_metafile, choosing in the dialog the printer shown as `printer_item` and
-// `copies` copies, as a user would. For printing to a file the proposed name stays.
-PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, int copies) {
+// Runs `action`, which shows the print dialog, choosing in the dialog the printer shown as
+// `printer_item` and `copies` copies, as a user would; message boxes are noted and closed. For
+// printing to a file the proposed name stays.
+PrintedJob print_through_dialog(const QString& printer_item, int copies,
+                                const std::function<void()>& action) {
     PrintedJob job;
     qt::set_dialog_hook([&](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -220,17 +226,22 @@ PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, i
         job.layout = print->printer()->pageLayout();
         job.resolution = print->printer()->resolution();
     });
-    viewer::print_metafile(state);
+    action();
     qt::set_dialog_hook(nullptr);
     return job;
 }
 
-// The printable area as the layer reports it: pixels, and whole millimetres.
+// Prints with print_metafile through the dialog.
+PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, int copies) {
+    return print_through_dialog(printer_item, copies, [&] { viewer::print_metafile(state); });
+}
+
+// The printable area as the layer reports it: pixels, and millimetres to the nearest one.
 viewer::DeviceCaps caps_of(const PrintedJob& job) {
     const QRect pixels = job.layout.paintRectPixels(job.resolution);
     const QRectF millimetres = job.layout.paintRect(QPageLayout::Millimeter);
-    return {pixels.width(), static_cast<int>(millimetres.width()), pixels.height(),
-            static_cast<int>(millimetres.height())};
+    return {pixels.width(), static_cast<int>(std::lround(millimetres.width())), pixels.height(),
+            static_cast<int>(std::lround(millimetres.height()))};
 }
 
 // Where a metafile point lands on a page rasterized at `dpi`.
@@ -244,12 +255,13 @@ QPoint raster_point(const viewer::ViewerState& state, const PrintedJob& job, int
                   static_cast<int>((paint.top() + p.y) * scale));
 }
 
-// The pages of a PDF as images, from poppler's pdftoppm without smoothing.
-std::vector<QImage> rasterize(const QString& pdf, const fs::path& folder, int dpi = RASTER_DPI) {
+// The pages of a PDF as images, from poppler's pdftoppm without smoothing, in colour or in grey.
+std::vector<QImage> rasterize(const QString& pdf, const fs::path& folder, int dpi = RASTER_DPI,
+                              bool grey = false) {
     const fs::path prefix = folder / "page";
     const std::string command = "pdftoppm -r " + std::to_string(dpi) +
-                                " -aa no -aaVector no -png '" + pdf.toStdString() + "' '" +
-                                prefix.string() + "'";
+                                " -aa no -aaVector no -png " + (grey ? "-gray '" : "'") +
+                                pdf.toStdString() + "' '" + prefix.string() + "'";
     std::vector<QImage> pages;
     if (run(command) != 0) return pages;
     std::vector<fs::path> files;
@@ -320,7 +332,7 @@ void expect_sample_sheets(const viewer::ViewerState& state, const PrintedJob& jo
 }
 
 class PrintQt : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         unsetenv("LC_ALL");
         setenv("LC_ALL", "C", 1);
@@ -588,6 +600,106 @@ TEST_F(PrintQt, ThroughAPrivateCupsServerToItsPdfQueue) {
                          2);
 }
 
+// The PDF that the queue wrote since `before` listed its folder.
+std::optional<fs::path> new_queue_pdf(const std::vector<fs::path>& before) {
+    for (const fs::path& pdf : queue_pdfs()) {
+        if (std::find(before.begin(), before.end(), pdf) == before.end()) return pdf;
+    }
+    return std::nullopt;
+}
+
+bool dark(const QImage& page, QPointF at) {
+    const QPoint p(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
+    return page.valid(p) && page.pixelColor(p).lightness() < 128;
+}
+
+// The centres, in pixels, of the runs of dark pixels along a whole row (or column) of a page.
+std::vector<double> dark_centres(const QImage& page, int index, Qt::Orientation along) {
+    const int length = along == Qt::Horizontal ? page.width() : page.height();
+    std::vector<double> centres;
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const QPointF at = along == Qt::Horizontal ? QPointF(i, index) : QPointF(index, i);
+        const bool on = i < length && dark(page, at);
+        if (on && start < 0) start = i;
+        if (!on && start >= 0) {
+            centres.push_back((start + i - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+// rectangle.vkm printed through the queue: its one sheet in grey at RECTANGLE_DPI, and the
+// centre lines of the rectangle's sides measured on it, in pixels.
+constexpr int RECTANGLE_DPI = 600;
+
+struct PrintedRectangle {
+    PrintedJob job;
+    QImage page;
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Prints the shown page of rectangle.vkm (a closed 100 x 50 mm rectangle at 100 %) in colour,
+// with pens `width` printer dots wide, through the queue, and measures it.
+void print_rectangle(PrintQt& test, int width, PrintedRectangle& printed) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    test.open(QStringLiteral("rectangle.vkm"));
+    test.state.search_address = 1;
+    test.state.line_width = width;
+    const std::vector<fs::path> before = queue_pdfs();
+    printed.job = print_with(test.state, QString::fromLatin1(QUEUE), 1);
+    EXPECT_TRUE(printed.job.messages.isEmpty()) << printed.job.messages.join("; ").toStdString();
+    EXPECT_EQ(printed.job.resolution, 1200);
+    ASSERT_TRUE(queue_drained());
+    const std::optional<fs::path> pdf = new_queue_pdf(before);
+    ASSERT_TRUE(pdf) << read_text(cups().folder / "log" / "error_log");
+    const std::vector<QImage> pages =
+        rasterize(QString::fromStdString(pdf->string()), test.folder, RECTANGLE_DPI, true);
+    ASSERT_EQ(pages.size(), 1u);
+    printed.page = pages[0];
+    const QPoint middle = raster_point(test.state, printed.job, 2500, 1250, RECTANGLE_DPI);
+    const std::vector<double> across = dark_centres(printed.page, middle.y(), Qt::Horizontal);
+    const std::vector<double> down = dark_centres(printed.page, middle.x(), Qt::Vertical);
+    ASSERT_EQ(across.size(), 2u);
+    ASSERT_EQ(down.size(), 2u);
+    printed.left = across[0];
+    printed.right = across[1];
+    printed.top = down[0];
+    printed.bottom = down[1];
+}
+
+TEST_F(PrintQt, AHundredPercentPrintIsTrueToSizeThroughCups) {
+    PrintedRectangle printed;
+    ASSERT_NO_FATAL_FAILURE(print_rectangle(*this, 24, printed));
+    // 5000 by 2500 metafile units, 50 to the millimetre at 100 %.
+    const double mm_per_pixel = 25.4 / RECTANGLE_DPI;
+    EXPECT_NEAR((printed.right - printed.left) * mm_per_pixel, 100.0, 0.1);
+    EXPECT_NEAR((printed.bottom - printed.top) * mm_per_pixel, 50.0, 0.1);
+}
+
+TEST_F(PrintQt, WideLinesPrintRoundWholeCornersThroughCups) {
+    PrintedRectangle printed;
+    ASSERT_NO_FATAL_FAILURE(print_rectangle(*this, 150, printed));
+    const double width = 150.0 * RECTANGLE_DPI / printed.job.resolution;  // the pen on the raster
+    for (const double x : {printed.left, printed.right}) {
+        for (const double y : {printed.top, printed.bottom}) {
+            const QPointF corner(x, y);
+            const QPointF out(x == printed.left ? -width : width,
+                              y == printed.top ? -width : width);
+            SCOPED_TRACE(testing::Message() << "corner " << x << ", " << y);
+            // Within half the width of the corner (0.35 of it here) the lines cover it; a flat
+            // end leaves that quarter white.
+            EXPECT_TRUE(dark(printed.page, corner + 0.25 * out));
+            // Beyond half the width (0.64 of it here) it is white: the corner is round, not square.
+            EXPECT_FALSE(dark(printed.page, corner + 0.45 * out));
+            // Beside the corner the line is as wide as the pen.
+            EXPECT_TRUE(dark(printed.page, corner + QPointF(0.4 * out.x(), -0.4 * out.y())));
+            EXPECT_TRUE(dark(printed.page, corner + QPointF(-0.4 * out.x(), 0.4 * out.y())));
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -601,6 +713,8 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication app(argc, argv);
+        // A sheet rasterized at 600 dots per inch is larger than Qt reads by default.
+        QImageReader::setAllocationLimit(1024);
         result = RUN_ALL_TESTS();
     }
     stop_private_cups();
