@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/qt/emf_render.h"
 #include "platform/qt/gui_thread.h"
+#include "platform/qt/print_target.h"
 #include "platform/qt/surfaces.h"
 #include "platform/window_layer.h"
 
@@ -84,20 +85,11 @@ QPen printer_qpen(const PenSpec& pen, int dots_per_inch) {
 
 namespace {
 
-// A job that cannot reach its printer or file says so once, rather than printing nothing
-// silently.
-void tell_print_failure(PrinterSurface& surface) {
+// A job that cannot reach its printer or file says so once, with the print system's reason.
+void tell_job_failure(PrinterSurface& surface, const std::optional<QString>& reason) {
     if (surface.failure_told) return;
     surface.failure_told = true;
-    const QPrinter& printer = *surface.printer;
-    const QString target =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
-    const QString text = (japanese ? QStringLiteral("印刷できません: ")
-                                   : QStringLiteral("The document could not be printed: ")) +
-                         target;
-    message_box(text.toStdString(), japanese ? "印刷" : "Print", MessageButtons::ok,
-                MessageIcon::warning);
+    qt::tell_print_failure(*surface.printer, reason);
 }
 
 }  // namespace
@@ -227,8 +219,15 @@ int start_doc(Surface printer, std::string_view job_name) {
         QString::fromUtf8(job_name.data(), static_cast<qsizetype>(job_name.size()));
     return on_gui([=] {
         auto* p = qt::surface_as<PrinterSurface>(printer);
-        if (p == nullptr || p->painter != nullptr) return 0;
+        if (p == nullptr || p->painter != nullptr || p->refused) return 0;
+        // The queue or file may have turned the job away since the print dialog.
+        if (const std::optional<QString> refusal = qt::target_refusal(*p->printer)) {
+            p->refused = true;
+            qt::tell_job_failure(*p, refusal);
+            return 0;
+        }
         p->job_name = name;
+        p->document_started = true;
         return 1;
     });
 }
@@ -236,16 +235,18 @@ int start_doc(Surface printer, std::string_view job_name) {
 int start_page(Surface printer) {
     return on_gui([=] {
         auto* p = qt::surface_as<PrinterSurface>(printer);
-        if (p == nullptr || p->page_open) return 0;
+        if (p == nullptr || !p->document_started || p->page_open) return 0;
         if (p->painter == nullptr) {
             // The document goes to the printer with its first page, so that a document without
             // pages prints nothing.
             p->printer->setDocName(p->job_name);
+            p->jobs_before = qt::newest_job(*p->printer);
             p->painter = std::make_unique<QPainter>();
             // A queue that has gone since the dialog is no valid printer any more.
             if (!p->printer->isValid() || !p->painter->begin(p->printer.get())) {
                 p->painter.reset();
-                qt::tell_print_failure(*p);
+                p->document_started = false;
+                qt::tell_job_failure(*p, qt::target_refusal(*p->printer));
                 return 0;
             }
         } else if (!p->printer->newPage()) {
@@ -270,11 +271,16 @@ int end_doc(Surface printer) {
         auto* p = qt::surface_as<PrinterSurface>(printer);
         if (p == nullptr) return 0;
         p->page_open = false;
-        if (p->painter == nullptr) return 1;
+        const bool started = std::exchange(p->document_started, false);
+        if (p->painter == nullptr) return started ? 1 : 0;
+        // Ending the painter hands the document to its queue or closes its file.
         const bool ended = p->painter->end();
         p->painter.reset();
-        if (!ended) qt::tell_print_failure(*p);
-        return ended ? 1 : 0;
+        const std::optional<QString> failure =
+            ended ? qt::job_failure(*p->printer, p->jobs_before) : qt::target_refusal(*p->printer);
+        if (ended && !failure) return 1;
+        qt::tell_job_failure(*p, failure);
+        return 0;
     });
 }
 

@@ -33,6 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/common_dialogs.h"
+#include "platform/drawing.h"
+#include "platform/printer.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
 #include "viewer/print_metafile.h"
@@ -487,7 +490,8 @@ TEST_F(PrintQt, ThePrintDialogOffersOnlyWhatTheCommandHonours) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->printer()->docName(), QStringLiteral("VORA-KX.95 Document"));
-        for (const char* name : {"gbPrintRange", "printCurrentPage", "printSelection", "collate"}) {
+        for (const char* name :
+             {"gbPrintRange", "printCurrentPage", "printSelection", "collate", "reverse"}) {
             auto* widget = print->findChild<QWidget*>(QString::fromLatin1(name));
             ASSERT_NE(widget, nullptr) << name;
             EXPECT_TRUE(widget->isHidden()) << name;
@@ -501,10 +505,10 @@ TEST_F(PrintQt, ThePrintDialogOffersOnlyWhatTheCommandHonours) {
     EXPECT_FALSE(state.report_window_open);
 }
 
-TEST_F(PrintQt, APrinterThatCannotStartIsToldInAMessageBox) {
-    open(QStringLiteral("print_sample.vkm"));
-    state.search_address = 1;
-    const QString unwritable = QStringLiteral("/nonexistent-folder/plot.pdf");
+// Chooses `file` as the output file in the print dialog, past the dialog's own checks, as if the
+// file had become unwritable after the dialog checked it; message boxes are noted and closed.
+QStringList print_to_file_past_the_dialog(const QString& file,
+                                          const std::function<void()>& action) {
     QStringList messages;
     qt::set_dialog_hook([&](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -514,14 +518,38 @@ TEST_F(PrintQt, APrinterThatCannotStartIsToldInAMessageBox) {
         }
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         ASSERT_NE(print, nullptr);
-        // The folder vanished after the dialog checked it.
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(unwritable);
+        print->printer()->setOutputFileName(file);
         dialog.done(QDialog::Accepted);
     });
-    viewer::print_metafile(state);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("The document could not be printed: ") + unwritable);
+    action();
+    qt::set_dialog_hook(nullptr);
+    return messages;
+}
+
+TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStarts) {
+    open(QStringLiteral("pens_pages.vkm"));
+    state.print_all_pages = true;
+    const QString long_name = QString(300, QLatin1Char('n')) + QStringLiteral(".pdf");
+    // The reasons as the C library words them (the test runs under LC_ALL=C).
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("/nonexistent-folder/plot.pdf"),
+         QStringLiteral("No such file or directory")},
+        {QDir::current().absoluteFilePath(long_name), QStringLiteral("File name too long")},
+        {QStringLiteral("/etc/hostname/plot.pdf"), QStringLiteral("Not a directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QStringList messages =
+            print_to_file_past_the_dialog(c.file, [&] { viewer::print_metafile(state); });
+        EXPECT_EQ(messages, QStringList{QStringLiteral("The document could not be printed: ") +
+                                        c.file + QLatin1Char('\n') + c.reason});
+        // The dialog failed: no page was started, so the report window lists none.
+        EXPECT_FALSE(state.report_window_open);
+    }
 }
 
 TEST_F(PrintQt, TheReportWindowComesBackWithItsLinesAfterAClose) {
@@ -697,6 +725,99 @@ TEST_F(PrintQt, WideLinesPrintRoundWholeCornersThroughCups) {
             EXPECT_TRUE(dark(printed.page, corner + QPointF(0.4 * out.x(), -0.4 * out.y())));
             EXPECT_TRUE(dark(printed.page, corner + QPointF(-0.4 * out.x(), 0.4 * out.y())));
         }
+    }
+}
+
+// Every job that the queue knows, finished ones too, one line each.
+std::string queue_jobs() {
+    const std::string list = cups().folder.string() + "/log/jobs.out";
+    run(std::string("/usr/bin/lpstat -W all -o ") + QUEUE + " > " + list + " 2>&1");
+    return read_text(list);
+}
+
+// The queue turns jobs away with `reason` until the object goes, as `cupsreject` makes it.
+class QueueRefusing {
+  public:
+    explicit QueueRefusing(const std::string& reason) {
+        accepted_ = run("/usr/sbin/cupsreject -r '" + reason + "' " + QUEUE) == 0;
+    }
+    ~QueueRefusing() { run(std::string("/usr/sbin/cupsaccept ") + QUEUE); }
+    QueueRefusing(const QueueRefusing&) = delete;
+    QueueRefusing& operator=(const QueueRefusing&) = delete;
+    bool set() const { return accepted_; }
+
+  private:
+    bool accepted_ = false;
+};
+
+const QString QUEUE_FAILURE = QStringLiteral("The document could not be printed: ") +
+                              QString::fromLatin1(QUEUE) + QLatin1Char('\n');
+
+TEST_F(PrintQt, AQueueThatRefusesJobsIsToldWithItsReasonAndNothingIsSent) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    open(QStringLiteral("pens_pages.vkm"));
+    state.print_all_pages = true;
+    const std::string jobs_before = queue_jobs();
+    PrintedJob job;
+    {
+        const QueueRefusing refusing("tray out for the test");
+        ASSERT_TRUE(refusing.set());
+        job = print_with(state, QString::fromLatin1(QUEUE), 1);
+    }
+    ASSERT_TRUE(job.dialog_shown);
+    EXPECT_EQ(job.messages, QStringList{QUEUE_FAILURE + QStringLiteral("tray out for the test")});
+    // Nothing started: no page in the report window, no job in the queue.
+    EXPECT_FALSE(state.report_window_open);
+    EXPECT_EQ(queue_jobs(), jobs_before);
+}
+
+// The layer's calls for a job that the queue turns away after the print dialog: before the
+// document starts, the document fails to start and so does every page; before it ends, the
+// pages print and the end fails, as the queue refuses the document handed to it then.
+TEST_F(PrintQt, AJobTurnedAwayAfterTheDialogFailsItsCallsTruthfully) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    const struct {
+        bool before_start;
+        std::vector<int> results;  // start_doc, start_page, end_page, end_doc
+        QString reason;
+    } cases[] = {
+        {true, {0, 0, 0, 0}, QStringLiteral("tray out for the test")},
+        // cupsd's own words for a job sent to a queue that does not accept jobs.
+        {false,
+         {1, 1, 1, 0},
+         QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(QUEUE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before_start);
+        const std::string jobs_before = queue_jobs();
+        std::vector<int> results;
+        std::unique_ptr<QueueRefusing> refusing;
+        const auto refuse = [&] {
+            refusing = std::make_unique<QueueRefusing>("tray out for the test");
+            EXPECT_TRUE(refusing->set());
+        };
+        const PrintedJob job = print_through_dialog(QString::fromLatin1(QUEUE), 1, [&] {
+            platform::PrintDialogRecord record;
+            record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+            record.document_name = "VORA-KX.95 Document";
+            ASSERT_TRUE(platform::print_dialog(record));
+            const platform::Surface dc = record.dc;
+            if (c.before_start) refuse();
+            results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+            results.push_back(platform::start_page(dc));
+            platform::move_to(dc, 100, 100);
+            platform::line_to(dc, 2000, 2000);
+            results.push_back(platform::end_page(dc));
+            if (!c.before_start) refuse();
+            results.push_back(platform::end_doc(dc));
+            platform::delete_dc(dc);
+            platform::release_device_handle(record.device_mode);
+            platform::release_device_handle(record.device_names);
+        });
+        refusing.reset();
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(job.messages, QStringList{QUEUE_FAILURE + c.reason});
+        EXPECT_EQ(queue_jobs(), jobs_before);
     }
 }
 
