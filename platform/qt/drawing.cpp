@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/clipboard.h"
-#include "platform/code_page.h"
 #include "platform/drawing.h"
 #include "platform/enh_metafile.h"
 #include "platform/printer.h"
@@ -14,7 +13,6 @@
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/surfaces.h"
-#include "platform/window_layer.h"
 
 namespace platform::qt {
 
@@ -219,10 +217,9 @@ int start_doc(Surface printer, std::string_view job_name) {
         QString::fromUtf8(job_name.data(), static_cast<qsizetype>(job_name.size()));
     return on_gui([=] {
         auto* p = qt::surface_as<PrinterSurface>(printer);
-        if (p == nullptr || p->painter != nullptr || p->refused) return 0;
+        if (p == nullptr || p->document_started || p->painter != nullptr) return 0;
         // The queue or file may have turned the job away since the print dialog.
         if (const std::optional<QString> refusal = qt::target_refusal(*p->printer)) {
-            p->refused = true;
             qt::tell_job_failure(*p, refusal);
             return 0;
         }
