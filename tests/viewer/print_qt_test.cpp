@@ -490,11 +490,18 @@ TEST_F(PrintQt, ThePrintDialogOffersOnlyWhatTheCommandHonours) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->printer()->docName(), QStringLiteral("VORA-KX.95 Document"));
-        for (const char* name :
-             {"gbPrintRange", "printCurrentPage", "printSelection", "collate", "reverse"}) {
-            auto* widget = print->findChild<QWidget*>(QString::fromLatin1(name));
-            ASSERT_NE(widget, nullptr) << name;
-            EXPECT_TRUE(widget->isHidden()) << name;
+        auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        // Whichever printer is chosen: the private queue, or printing to a file.
+        for (int i = 0; i < printers->count(); ++i) {
+            printers->setCurrentIndex(i);
+            SCOPED_TRACE(printers->itemText(i).toStdString());
+            for (const char* name :
+                 {"gbPrintRange", "printCurrentPage", "printSelection", "collate", "reverse"}) {
+                auto* widget = print->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(widget, nullptr) << name;
+                EXPECT_TRUE(widget->isHidden()) << name;
+            }
         }
         EXPECT_TRUE(print->isModal());
         checked = true;
