@@ -69,7 +69,8 @@ bool print_dialog(PrintDialogRecord& record_in_out) {
     r.dc = no_surface;
     if ((r.flags & PRINT_RETURN_DC) != 0 && answer.returns_dc) {
         r.dc = Surface{state().next_surface++};
-        state().surfaces[r.dc.id] = fake::SurfaceState{true, answer.caps, std::nullopt};
+        state().surfaces[r.dc.id] =
+            fake::SurfaceState{true, answer.caps, std::nullopt, answer.job_fails};
     }
     record("  -> ok " + name_of(r.device_mode) + " " + name_of(r.device_names) + " " +
            name_of(r.dc) + " copies " + std::to_string(r.copies));

@@ -156,11 +156,12 @@ int device_caps(Surface printer, DeviceCap cap) {
 
 namespace {
 
-// A page or document step on a printer: checks the printer, records the call, succeeds.
+// A page or document step on a printer: checks the printer, records the call, succeeds unless
+// the print dialog's answer made the job fail (then the result 0 is logged).
 int printer_step(Surface printer, std::string_view call, const std::string& tail = "") {
-    printer_state(printer, call);
-    record(std::string(call) + " " + name_of(printer) + tail);
-    return 1;
+    const bool fails = printer_state(printer, call).job_fails;
+    record(std::string(call) + " " + name_of(printer) + tail + (fails ? " -> 0" : ""));
+    return fails ? 0 : 1;
 }
 
 }  // namespace

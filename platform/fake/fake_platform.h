@@ -81,6 +81,7 @@ struct PrintDialogAnswer {
     int copies = 1;
     bool returns_dc = true;  // false: confirmed but no device context came back
     PrinterCaps caps;
+    bool job_fails = false;  // true: every document and page step on it fails, returning 0
 };
 
 struct ColourDialogAnswer {

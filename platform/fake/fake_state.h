@@ -29,6 +29,7 @@ struct SurfaceState {
     bool printer = false;
     PrinterCaps caps;
     std::optional<EmfRecording> recording;  // a metafile recording
+    bool job_fails = false;                 // a printer whose document and page steps fail
 };
 
 struct FakeState {

@@ -15,6 +15,7 @@
 #include "platform/qt/frame_window.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
+#include "platform/qt/print_target.h"
 #include "platform/qt/surfaces.h"
 
 namespace platform::qt {
@@ -75,14 +76,16 @@ QString proposed_file_name(const QString& document_name) {
     return QDir::current().absoluteFilePath(name + QStringLiteral(".pdf"));
 }
 
+void hide_child(QPrintDialog& dialog, const QString& name) {
+    if (auto* widget = dialog.findChild<QWidget*>(name)) widget->hide();
+}
+
 // Tidies Qt's own print dialog once it shows: the page range group goes when there are no pages
-// to choose, and printing to a file proposes a real file rather than a bare folder.
+// to choose, and so does reverse order, which the caller's pages, printed in the order drawn,
+// never take; printing to a file proposes a real file rather than a bare folder.
 void prepare_print_dialog(QPrintDialog& dialog, bool page_range, const QString& file_name) {
-    if (!page_range) {
-        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
-            range->hide();
-        }
-    }
+    if (!page_range) hide_child(dialog, QStringLiteral("gbPrintRange"));
+    hide_child(dialog, QStringLiteral("reverse"));
     // Qt proposes the home folder, or a name cut at the document name's first dot.
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (edit != nullptr && dialog.printer()->outputFileName().isEmpty()) edit->setText(file_name);
@@ -172,6 +175,14 @@ bool print_dialog(PrintDialogRecord& record) {
         }
         if (!confirmed) return false;
         qt::complete_output_file(*printer);
+        // A queue that does not take jobs, or a file that cannot be written, fails the dialog:
+        // the user is told why, and nothing starts.
+        if ((record.flags & PRINT_PRINT_SETUP) == 0) {
+            if (const std::optional<QString> refusal = qt::target_refusal(*printer)) {
+                qt::tell_print_failure(*printer, refusal);
+                return false;
+            }
+        }
         record.copies = printer->copyCount();
         // The caller prints each copy as a pass of its own.
         printer->setCopyCount(1);

@@ -3,16 +3,16 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPageLayout>
+#include <cmath>
 
 #include "platform/clipboard.h"
-#include "platform/code_page.h"
 #include "platform/drawing.h"
 #include "platform/enh_metafile.h"
 #include "platform/printer.h"
 #include "platform/qt/emf_render.h"
 #include "platform/qt/gui_thread.h"
+#include "platform/qt/print_target.h"
 #include "platform/qt/surfaces.h"
-#include "platform/window_layer.h"
 
 namespace platform::qt {
 
@@ -59,7 +59,16 @@ QPen to_qpen(const PenSpec& pen) {
 
 QPen printer_qpen(const PenSpec& pen, int dots_per_inch) {
     QPen qpen = to_qpen(pen);
-    if (pen.style == PenStyle::solid) return qpen;
+    if (pen.style == PenStyle::solid) {
+        // A wide solid pen ends and joins its lines round, so that the corners of a figure drawn
+        // line by line are whole.
+        if (pen.width > 1) {
+            qpen.setCapStyle(Qt::RoundCap);
+            qpen.setJoinStyle(Qt::RoundJoin);
+        }
+        return qpen;
+    }
+    // The styled pens keep flat ends, so that every dash and gap keeps its length.
     // On and off lengths in 1/96 inch, by style: dash, dot, dash-dot, dash-dot-dot.
     static const QList<qreal> patterns[] = {
         {}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3},
@@ -74,20 +83,11 @@ QPen printer_qpen(const PenSpec& pen, int dots_per_inch) {
 
 namespace {
 
-// A job that cannot reach its printer or file says so once, rather than printing nothing
-// silently.
-void tell_print_failure(PrinterSurface& surface) {
+// A job that cannot reach its printer or file says so once, with the print system's reason.
+void tell_job_failure(PrinterSurface& surface, const std::optional<QString>& reason) {
     if (surface.failure_told) return;
     surface.failure_told = true;
-    const QPrinter& printer = *surface.printer;
-    const QString target =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
-    const QString text = (japanese ? QStringLiteral("印刷できません: ")
-                                   : QStringLiteral("The document could not be printed: ")) +
-                         target;
-    message_box(text.toStdString(), japanese ? "印刷" : "Print", MessageButtons::ok,
-                MessageIcon::warning);
+    qt::tell_print_failure(*surface.printer, reason);
 }
 
 }  // namespace
@@ -201,12 +201,12 @@ int device_caps(Surface printer, DeviceCap cap) {
         switch (cap) {
             case DeviceCap::horz_res:
                 return pixels.width();
-            case DeviceCap::horz_size:
-                return static_cast<int>(millimetres.width());
+            case DeviceCap::horz_size:  // to the nearest millimetre
+                return static_cast<int>(std::lround(millimetres.width()));
             case DeviceCap::vert_res:
                 return pixels.height();
             case DeviceCap::vert_size:
-                return static_cast<int>(millimetres.height());
+                return static_cast<int>(std::lround(millimetres.height()));
         }
         return 0;
     });
@@ -217,8 +217,14 @@ int start_doc(Surface printer, std::string_view job_name) {
         QString::fromUtf8(job_name.data(), static_cast<qsizetype>(job_name.size()));
     return on_gui([=] {
         auto* p = qt::surface_as<PrinterSurface>(printer);
-        if (p == nullptr || p->painter != nullptr) return 0;
+        if (p == nullptr || p->document_started || p->painter != nullptr) return 0;
+        // The queue or file may have turned the job away since the print dialog.
+        if (const std::optional<QString> refusal = qt::target_refusal(*p->printer)) {
+            qt::tell_job_failure(*p, refusal);
+            return 0;
+        }
         p->job_name = name;
+        p->document_started = true;
         return 1;
     });
 }
@@ -226,16 +232,18 @@ int start_doc(Surface printer, std::string_view job_name) {
 int start_page(Surface printer) {
     return on_gui([=] {
         auto* p = qt::surface_as<PrinterSurface>(printer);
-        if (p == nullptr || p->page_open) return 0;
+        if (p == nullptr || !p->document_started || p->page_open) return 0;
         if (p->painter == nullptr) {
             // The document goes to the printer with its first page, so that a document without
             // pages prints nothing.
             p->printer->setDocName(p->job_name);
+            p->jobs_before = qt::newest_job(*p->printer);
             p->painter = std::make_unique<QPainter>();
             // A queue that has gone since the dialog is no valid printer any more.
             if (!p->printer->isValid() || !p->painter->begin(p->printer.get())) {
                 p->painter.reset();
-                qt::tell_print_failure(*p);
+                p->document_started = false;
+                qt::tell_job_failure(*p, qt::target_refusal(*p->printer));
                 return 0;
             }
         } else if (!p->printer->newPage()) {
@@ -260,11 +268,16 @@ int end_doc(Surface printer) {
         auto* p = qt::surface_as<PrinterSurface>(printer);
         if (p == nullptr) return 0;
         p->page_open = false;
-        if (p->painter == nullptr) return 1;
+        const bool started = std::exchange(p->document_started, false);
+        if (p->painter == nullptr) return started ? 1 : 0;
+        // Ending the painter hands the document to its queue or closes its file.
         const bool ended = p->painter->end();
         p->painter.reset();
-        if (!ended) qt::tell_print_failure(*p);
-        return ended ? 1 : 0;
+        const std::optional<QString> failure =
+            ended ? qt::job_failure(*p->printer, p->jobs_before) : qt::target_refusal(*p->printer);
+        if (ended && !failure) return 1;
+        qt::tell_job_failure(*p, failure);
+        return 0;
     });
 }
 

@@ -19,6 +19,8 @@ struct PrinterSurface {
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;  // active from the first page to the end of the document
     QString job_name;
+    bool document_started = false;  // by start_doc, until end_doc or a start that failed
+    int jobs_before = 0;            // the queue's newest job before this document's
     bool page_open = false;
     bool failure_told = false;  // the user has been told that this job could not print
     QPoint position;

@@ -118,10 +118,11 @@ class PrintJob : public ::testing::Test {
         viewer.load(content);
     }
 
-    // Runs one job answered with these copies on the A4 printer.
-    void print(int copies = 1) {
+    // Runs one job answered with these copies on the A4 printer (whose document and page steps
+    // all fail when `job_fails`).
+    void print(int copies = 1, bool job_fails = false) {
         fake::clear_log();
-        fake::script(fake::PrintDialogAnswer{true, copies, true, {}});
+        fake::script(fake::PrintDialogAnswer{true, copies, true, {}, job_fails});
         viewer::print_metafile(viewer.state);
     }
 
@@ -285,6 +286,29 @@ TEST_F(PrintJob, TwoCopiesAreTwoWholePasses) {
                      start_page_line(4), start_page_line(5)}));
     EXPECT_EQ(report_lines()[2], "write_line text2 \"  Copies            2\"");
     EXPECT_EQ(std::count(fake::log().begin(), fake::log().end(), "end_page surface1"), 10);
+}
+
+// The log of a job whose document and page steps failed: each of those steps with its result 0.
+Lines failed_steps(Lines lines) {
+    for (std::string& line : lines) {
+        for (const char* step : {"start_doc ", "start_page ", "end_page ", "end_doc "}) {
+            if (line.starts_with(step)) line += " -> 0";
+        }
+    }
+    return lines;
+}
+
+TEST_F(PrintJob, AJobWhoseStepsFailStillRunsEveryPassToItsEnd) {
+    // The program does not look at the results of the document and page steps (the layer tells
+    // the user why the job failed): the passes run as ever, the document is ended and the
+    // device context and pens are released.
+    load(five_pages());
+    viewer.state.print_all_pages = true;
+    print(1, true);
+    EXPECT_EQ(fake::log(),
+              failed_steps(join({job_start(1, colour_pens(1)), page_of_five(1), page_of_five(2),
+                                 page_of_five(3), page_of_five(4), page_of_five(5), job_end(18)})));
+    EXPECT_EQ(fake::live_pens(), 17);
 }
 
 TEST_F(PrintJob, NoCopiesNoPass) {

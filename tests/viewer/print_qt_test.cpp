@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,13 +23,19 @@
 #include <QSpinBox>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/common_dialogs.h"
+#include "platform/drawing.h"
+#include "platform/printer.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
 #include "viewer/print_metafile.h"
@@ -188,9 +195,11 @@ struct PrintedJob {
     QStringList messages;  // message boxes shown during the job
 };
 
-// Prints with print_metafile, choosing in the dialog the printer shown as `printer_item` and
-// `copies` copies, as a user would. For printing to a file the proposed name stays.
-PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, int copies) {
+// Runs `action`, which shows the print dialog, choosing in the dialog the printer shown as
+// `printer_item` and `copies` copies, as a user would; message boxes are noted and closed. For
+// printing to a file the proposed name stays.
+PrintedJob print_through_dialog(const QString& printer_item, int copies,
+                                const std::function<void()>& action) {
     PrintedJob job;
     qt::set_dialog_hook([&](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -220,17 +229,22 @@ PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, i
         job.layout = print->printer()->pageLayout();
         job.resolution = print->printer()->resolution();
     });
-    viewer::print_metafile(state);
+    action();
     qt::set_dialog_hook(nullptr);
     return job;
 }
 
-// The printable area as the layer reports it: pixels, and whole millimetres.
+// Prints with print_metafile through the dialog.
+PrintedJob print_with(viewer::ViewerState& state, const QString& printer_item, int copies) {
+    return print_through_dialog(printer_item, copies, [&] { viewer::print_metafile(state); });
+}
+
+// The printable area as the layer reports it: pixels, and millimetres to the nearest one.
 viewer::DeviceCaps caps_of(const PrintedJob& job) {
     const QRect pixels = job.layout.paintRectPixels(job.resolution);
     const QRectF millimetres = job.layout.paintRect(QPageLayout::Millimeter);
-    return {pixels.width(), static_cast<int>(millimetres.width()), pixels.height(),
-            static_cast<int>(millimetres.height())};
+    return {pixels.width(), static_cast<int>(std::lround(millimetres.width())), pixels.height(),
+            static_cast<int>(std::lround(millimetres.height()))};
 }
 
 // Where a metafile point lands on a page rasterized at `dpi`.
@@ -244,12 +258,13 @@ QPoint raster_point(const viewer::ViewerState& state, const PrintedJob& job, int
                   static_cast<int>((paint.top() + p.y) * scale));
 }
 
-// The pages of a PDF as images, from poppler's pdftoppm without smoothing.
-std::vector<QImage> rasterize(const QString& pdf, const fs::path& folder, int dpi = RASTER_DPI) {
+// The pages of a PDF as images, from poppler's pdftoppm without smoothing, in colour or in grey.
+std::vector<QImage> rasterize(const QString& pdf, const fs::path& folder, int dpi = RASTER_DPI,
+                              bool grey = false) {
     const fs::path prefix = folder / "page";
     const std::string command = "pdftoppm -r " + std::to_string(dpi) +
-                                " -aa no -aaVector no -png '" + pdf.toStdString() + "' '" +
-                                prefix.string() + "'";
+                                " -aa no -aaVector no -png " + (grey ? "-gray '" : "'") +
+                                pdf.toStdString() + "' '" + prefix.string() + "'";
     std::vector<QImage> pages;
     if (run(command) != 0) return pages;
     std::vector<fs::path> files;
@@ -320,7 +335,7 @@ void expect_sample_sheets(const viewer::ViewerState& state, const PrintedJob& jo
 }
 
 class PrintQt : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         unsetenv("LC_ALL");
         setenv("LC_ALL", "C", 1);
@@ -475,10 +490,18 @@ TEST_F(PrintQt, ThePrintDialogOffersOnlyWhatTheCommandHonours) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->printer()->docName(), QStringLiteral("VORA-KX.95 Document"));
-        for (const char* name : {"gbPrintRange", "printCurrentPage", "printSelection", "collate"}) {
-            auto* widget = print->findChild<QWidget*>(QString::fromLatin1(name));
-            ASSERT_NE(widget, nullptr) << name;
-            EXPECT_TRUE(widget->isHidden()) << name;
+        auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        // Whichever printer is chosen: the private queue, or printing to a file.
+        for (int i = 0; i < printers->count(); ++i) {
+            printers->setCurrentIndex(i);
+            SCOPED_TRACE(printers->itemText(i).toStdString());
+            for (const char* name :
+                 {"gbPrintRange", "printCurrentPage", "printSelection", "collate", "reverse"}) {
+                auto* widget = print->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(widget, nullptr) << name;
+                EXPECT_TRUE(widget->isHidden()) << name;
+            }
         }
         EXPECT_TRUE(print->isModal());
         checked = true;
@@ -489,10 +512,10 @@ TEST_F(PrintQt, ThePrintDialogOffersOnlyWhatTheCommandHonours) {
     EXPECT_FALSE(state.report_window_open);
 }
 
-TEST_F(PrintQt, APrinterThatCannotStartIsToldInAMessageBox) {
-    open(QStringLiteral("print_sample.vkm"));
-    state.search_address = 1;
-    const QString unwritable = QStringLiteral("/nonexistent-folder/plot.pdf");
+// Chooses `file` as the output file in the print dialog, past the dialog's own checks, as if the
+// file had become unwritable after the dialog checked it; message boxes are noted and closed.
+QStringList print_to_file_past_the_dialog(const QString& file,
+                                          const std::function<void()>& action) {
     QStringList messages;
     qt::set_dialog_hook([&](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -502,14 +525,38 @@ TEST_F(PrintQt, APrinterThatCannotStartIsToldInAMessageBox) {
         }
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         ASSERT_NE(print, nullptr);
-        // The folder vanished after the dialog checked it.
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(unwritable);
+        print->printer()->setOutputFileName(file);
         dialog.done(QDialog::Accepted);
     });
-    viewer::print_metafile(state);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("The document could not be printed: ") + unwritable);
+    action();
+    qt::set_dialog_hook(nullptr);
+    return messages;
+}
+
+TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStarts) {
+    open(QStringLiteral("pens_pages.vkm"));
+    state.print_all_pages = true;
+    const QString long_name = QString(300, QLatin1Char('n')) + QStringLiteral(".pdf");
+    // The reasons as the C library words them (the test runs under LC_ALL=C).
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("/nonexistent-folder/plot.pdf"),
+         QStringLiteral("No such file or directory")},
+        {QDir::current().absoluteFilePath(long_name), QStringLiteral("File name too long")},
+        {QStringLiteral("/etc/hostname/plot.pdf"), QStringLiteral("Not a directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QStringList messages =
+            print_to_file_past_the_dialog(c.file, [&] { viewer::print_metafile(state); });
+        EXPECT_EQ(messages, QStringList{QStringLiteral("The document could not be printed: ") +
+                                        c.file + QLatin1Char('\n') + c.reason});
+        // The dialog failed: no page was started, so the report window lists none.
+        EXPECT_FALSE(state.report_window_open);
+    }
 }
 
 TEST_F(PrintQt, TheReportWindowComesBackWithItsLinesAfterAClose) {
@@ -588,6 +635,199 @@ TEST_F(PrintQt, ThroughAPrivateCupsServerToItsPdfQueue) {
                          2);
 }
 
+// The PDF that the queue wrote since `before` listed its folder.
+std::optional<fs::path> new_queue_pdf(const std::vector<fs::path>& before) {
+    for (const fs::path& pdf : queue_pdfs()) {
+        if (std::find(before.begin(), before.end(), pdf) == before.end()) return pdf;
+    }
+    return std::nullopt;
+}
+
+bool dark(const QImage& page, QPointF at) {
+    const QPoint p(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
+    return page.valid(p) && page.pixelColor(p).lightness() < 128;
+}
+
+// The centres, in pixels, of the runs of dark pixels along a whole row (or column) of a page.
+std::vector<double> dark_centres(const QImage& page, int index, Qt::Orientation along) {
+    const int length = along == Qt::Horizontal ? page.width() : page.height();
+    std::vector<double> centres;
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const QPointF at = along == Qt::Horizontal ? QPointF(i, index) : QPointF(index, i);
+        const bool on = i < length && dark(page, at);
+        if (on && start < 0) start = i;
+        if (!on && start >= 0) {
+            centres.push_back((start + i - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+// rectangle.vkm printed through the queue: its one sheet in grey at RECTANGLE_DPI, and the
+// centre lines of the rectangle's sides measured on it, in pixels.
+constexpr int RECTANGLE_DPI = 600;
+
+struct PrintedRectangle {
+    PrintedJob job;
+    QImage page;
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Prints the shown page of rectangle.vkm (a closed 100 x 50 mm rectangle at 100 %) in colour,
+// with pens `width` printer dots wide, through the queue, and measures it.
+void print_rectangle(PrintQt& test, int width, PrintedRectangle& printed) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    test.open(QStringLiteral("rectangle.vkm"));
+    test.state.search_address = 1;
+    test.state.line_width = width;
+    const std::vector<fs::path> before = queue_pdfs();
+    printed.job = print_with(test.state, QString::fromLatin1(QUEUE), 1);
+    EXPECT_TRUE(printed.job.messages.isEmpty()) << printed.job.messages.join("; ").toStdString();
+    EXPECT_EQ(printed.job.resolution, 1200);
+    ASSERT_TRUE(queue_drained());
+    const std::optional<fs::path> pdf = new_queue_pdf(before);
+    ASSERT_TRUE(pdf) << read_text(cups().folder / "log" / "error_log");
+    const std::vector<QImage> pages =
+        rasterize(QString::fromStdString(pdf->string()), test.folder, RECTANGLE_DPI, true);
+    ASSERT_EQ(pages.size(), 1u);
+    printed.page = pages[0];
+    const QPoint middle = raster_point(test.state, printed.job, 2500, 1250, RECTANGLE_DPI);
+    const std::vector<double> across = dark_centres(printed.page, middle.y(), Qt::Horizontal);
+    const std::vector<double> down = dark_centres(printed.page, middle.x(), Qt::Vertical);
+    ASSERT_EQ(across.size(), 2u);
+    ASSERT_EQ(down.size(), 2u);
+    printed.left = across[0];
+    printed.right = across[1];
+    printed.top = down[0];
+    printed.bottom = down[1];
+}
+
+TEST_F(PrintQt, AHundredPercentPrintIsTrueToSizeThroughCups) {
+    PrintedRectangle printed;
+    ASSERT_NO_FATAL_FAILURE(print_rectangle(*this, 24, printed));
+    // 5000 by 2500 metafile units, 50 to the millimetre at 100 %.
+    const double mm_per_pixel = 25.4 / RECTANGLE_DPI;
+    EXPECT_NEAR((printed.right - printed.left) * mm_per_pixel, 100.0, 0.1);
+    EXPECT_NEAR((printed.bottom - printed.top) * mm_per_pixel, 50.0, 0.1);
+}
+
+TEST_F(PrintQt, WideLinesPrintRoundWholeCornersThroughCups) {
+    PrintedRectangle printed;
+    ASSERT_NO_FATAL_FAILURE(print_rectangle(*this, 150, printed));
+    const double width = 150.0 * RECTANGLE_DPI / printed.job.resolution;  // the pen on the raster
+    for (const double x : {printed.left, printed.right}) {
+        for (const double y : {printed.top, printed.bottom}) {
+            const QPointF corner(x, y);
+            const QPointF out(x == printed.left ? -width : width,
+                              y == printed.top ? -width : width);
+            SCOPED_TRACE(testing::Message() << "corner " << x << ", " << y);
+            // Within half the width of the corner (0.35 of it here) the lines cover it; a flat
+            // end leaves that quarter white.
+            EXPECT_TRUE(dark(printed.page, corner + 0.25 * out));
+            // Beyond half the width (0.64 of it here) it is white: the corner is round, not square.
+            EXPECT_FALSE(dark(printed.page, corner + 0.45 * out));
+            // Beside the corner the line is as wide as the pen.
+            EXPECT_TRUE(dark(printed.page, corner + QPointF(0.4 * out.x(), -0.4 * out.y())));
+            EXPECT_TRUE(dark(printed.page, corner + QPointF(-0.4 * out.x(), 0.4 * out.y())));
+        }
+    }
+}
+
+// Every job that the queue knows, finished ones too, one line each.
+std::string queue_jobs() {
+    const std::string list = cups().folder.string() + "/log/jobs.out";
+    run(std::string("/usr/bin/lpstat -W all -o ") + QUEUE + " > " + list + " 2>&1");
+    return read_text(list);
+}
+
+// The queue turns jobs away with `reason` until the object goes, as `cupsreject` makes it.
+class QueueRefusing {
+  public:
+    explicit QueueRefusing(const std::string& reason) {
+        accepted_ = run("/usr/sbin/cupsreject -r '" + reason + "' " + QUEUE) == 0;
+    }
+    ~QueueRefusing() { run(std::string("/usr/sbin/cupsaccept ") + QUEUE); }
+    QueueRefusing(const QueueRefusing&) = delete;
+    QueueRefusing& operator=(const QueueRefusing&) = delete;
+    bool set() const { return accepted_; }
+
+  private:
+    bool accepted_ = false;
+};
+
+const QString QUEUE_FAILURE = QStringLiteral("The document could not be printed: ") +
+                              QString::fromLatin1(QUEUE) + QLatin1Char('\n');
+
+TEST_F(PrintQt, AQueueThatRefusesJobsIsToldWithItsReasonAndNothingIsSent) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    open(QStringLiteral("pens_pages.vkm"));
+    state.print_all_pages = true;
+    const std::string jobs_before = queue_jobs();
+    PrintedJob job;
+    {
+        const QueueRefusing refusing("tray out for the test");
+        ASSERT_TRUE(refusing.set());
+        job = print_with(state, QString::fromLatin1(QUEUE), 1);
+    }
+    ASSERT_TRUE(job.dialog_shown);
+    EXPECT_EQ(job.messages, QStringList{QUEUE_FAILURE + QStringLiteral("tray out for the test")});
+    // Nothing started: no page in the report window, no job in the queue.
+    EXPECT_FALSE(state.report_window_open);
+    EXPECT_EQ(queue_jobs(), jobs_before);
+}
+
+// The layer's calls for a job that the queue turns away after the print dialog: before the
+// document starts, the document fails to start and so does every page; before it ends, the
+// pages print and the end fails, as the queue refuses the document handed to it then.
+TEST_F(PrintQt, AJobTurnedAwayAfterTheDialogFailsItsCallsTruthfully) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    const struct {
+        bool before_start;
+        std::vector<int> results;  // start_doc, start_page, end_page, end_doc
+        QString reason;
+    } cases[] = {
+        {true, {0, 0, 0, 0}, QStringLiteral("tray out for the test")},
+        // cupsd's own words for a job sent to a queue that does not accept jobs.
+        {false,
+         {1, 1, 1, 0},
+         QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(QUEUE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before_start);
+        const std::string jobs_before = queue_jobs();
+        std::vector<int> results;
+        std::unique_ptr<QueueRefusing> refusing;
+        const auto refuse = [&] {
+            refusing = std::make_unique<QueueRefusing>("tray out for the test");
+            EXPECT_TRUE(refusing->set());
+        };
+        const PrintedJob job = print_through_dialog(QString::fromLatin1(QUEUE), 1, [&] {
+            platform::PrintDialogRecord record;
+            record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+            record.document_name = "VORA-KX.95 Document";
+            ASSERT_TRUE(platform::print_dialog(record));
+            const platform::Surface dc = record.dc;
+            if (c.before_start) refuse();
+            results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+            results.push_back(platform::start_page(dc));
+            platform::move_to(dc, 100, 100);
+            platform::line_to(dc, 2000, 2000);
+            results.push_back(platform::end_page(dc));
+            if (!c.before_start) refuse();
+            results.push_back(platform::end_doc(dc));
+            platform::delete_dc(dc);
+            platform::release_device_handle(record.device_mode);
+            platform::release_device_handle(record.device_names);
+        });
+        refusing.reset();
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(job.messages, QStringList{QUEUE_FAILURE + c.reason});
+        EXPECT_EQ(queue_jobs(), jobs_before);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -601,6 +841,8 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication app(argc, argv);
+        // A sheet rasterized at 600 dots per inch is larger than Qt reads by default.
+        QImageReader::setAllocationLimit(1024);
         result = RUN_ALL_TESTS();
     }
     stop_private_cups();

@@ -1,0 +1,170 @@
+#include "platform/qt/print_target.h"
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+#include "platform/code_page.h"
+#include "platform/window_layer.h"
+
+namespace platform::qt {
+
+namespace {
+
+QString system_reason(int error) {
+    return QString::fromLocal8Bit(std::system_category().message(error).c_str());
+}
+
+// What the file system says against writing the file: a name it cannot hold, a folder that is
+// missing or not writable, a folder or a read-only file in the file's place.
+std::optional<QString> file_refusal(const QString& file_name) {
+    const QFileInfo file(file_name);
+    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    if (::access(path.constData(), F_OK) != 0 && errno != ENOENT) return system_reason(errno);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) return system_reason(errno);
+    if (!file.exists()) return std::nullopt;
+    if (file.isDir()) return system_reason(EISDIR);
+    if (::access(path.constData(), W_OK) != 0) return system_reason(errno);
+    return std::nullopt;
+}
+
+// A printer of Qt's CUPS support; "queue/instance" names an instance of the queue.
+bool is_queue(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+QByteArray queue_name(const QPrinter& printer) {
+    return printer.printerName().section(QLatin1Char('/'), 0, 0).toUtf8();
+}
+
+bool cups_failed() {
+    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QString cups_reason() {
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+struct IppDelete {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+
+// Asks the server for some attributes of a printer or job; no answer when the request failed,
+// cupsLastErrorString then saying why.
+Ipp ask(ipp_op_t operation, const char* uri_name, const QByteArray& resource,
+        const std::initializer_list<const char*>& attributes) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "%s",
+                     resource.constData());
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(attributes.size()), nullptr, attributes.begin());
+    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));  // frees the request
+    if (cups_failed()) response.reset();
+    return response;
+}
+
+// The values of a text or keyword attribute, joined; the keyword "none" counts as no value.
+QString text_of(ipp_t* response, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    QStringList values;
+    for (int i = 0; i < ippGetCount(attribute); ++i) {
+        const QString value = QString::fromUtf8(ippGetString(attribute, i, nullptr));
+        if (!value.isEmpty() && value != QLatin1String("none")) values.append(value);
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+// The queue's own message, else its state reasons, else the attribute that says it all.
+QString first_text(ipp_t* response, std::initializer_list<const char*> names,
+                   const QString& otherwise) {
+    for (const char* name : names) {
+        const QString text = text_of(response, name);
+        if (!text.isEmpty()) return text;
+    }
+    return otherwise;
+}
+
+std::optional<QString> queue_refusal(const QPrinter& printer) {
+    const Ipp response =
+        ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queue_name(printer),
+            {"printer-is-accepting-jobs", "printer-state-message", "printer-state-reasons"});
+    if (!response) return cups_reason();
+    ipp_attribute_t* accepting =
+        ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting == nullptr || ippGetBoolean(accepting, 0) != 0) return std::nullopt;
+    return first_text(response.get(), {"printer-state-message", "printer-state-reasons"},
+                      QStringLiteral("printer-is-accepting-jobs false"));
+}
+
+// The newest job of the queue with this title (any title when empty) and a number above `after`;
+// 0 when there is none.
+int job_after(const QByteArray& queue, const QByteArray& title, int after) {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool ours = title.isEmpty() || (jobs[i].title != nullptr && title == jobs[i].title);
+        if (ours && jobs[i].id > after && jobs[i].id > found) found = jobs[i].id;
+    }
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
+}  // namespace
+
+std::optional<QString> target_refusal(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty()) return file_refusal(printer.outputFileName());
+    if (is_queue(printer)) return queue_refusal(printer);
+    return std::nullopt;
+}
+
+int newest_job(const QPrinter& printer) {
+    if (!is_queue(printer)) return 0;
+    return job_after(queue_name(printer), {}, 0);
+}
+
+std::optional<QString> job_failure(const QPrinter& printer, int newest_before) {
+    if (!is_queue(printer)) return std::nullopt;
+    // Qt's print engine has just handed the document over with cupsPrintFile on this thread, so
+    // the last status is the queue's answer to it.
+    if (cups_failed()) return cups_reason();
+    const int job = job_after(queue_name(printer), printer.docName().toUtf8(), newest_before);
+    if (job == 0) return std::nullopt;  // taken, and already out of a queue that keeps no history
+    const Ipp response =
+        ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + QByteArray::number(job),
+            {"job-state", "job-printer-state-message", "job-state-reasons"});
+    if (!response) return std::nullopt;
+    ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    const int value = ippGetInteger(state, 0);
+    if (value != IPP_JSTATE_STOPPED && value != IPP_JSTATE_CANCELED &&
+        value != IPP_JSTATE_ABORTED) {
+        return std::nullopt;
+    }
+    return first_text(response.get(), {"job-printer-state-message", "job-state-reasons"},
+                      QString::fromUtf8(ippEnumString("job-state", value)));
+}
+
+void tell_print_failure(const QPrinter& printer, const std::optional<QString>& reason) {
+    const QString target =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
+    QString text = (japanese ? QStringLiteral("印刷できません: ")
+                             : QStringLiteral("The document could not be printed: ")) +
+                   target;
+    if (reason) text += QLatin1Char('\n') + *reason;
+    message_box(text.toStdString(), japanese ? "印刷" : "Print", MessageButtons::ok,
+                MessageIcon::warning);
+}
+
+}  // namespace platform::qt

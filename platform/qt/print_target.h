@@ -1,0 +1,31 @@
+// What the print system says of a print job's target, a CUPS queue or a file, before the job
+// starts and after it has been handed over. QPrinter hands a document to CUPS only when it ends
+// and keeps quiet about the outcome, so the queue and the job are asked through libcups.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QPrinter;
+
+namespace platform::qt {
+
+// Why the printer's target cannot take a job now, in the print system's words: a queue that does
+// not accept jobs, has gone or cannot be reached; a file whose folder is missing or cannot be
+// written. Nothing when it can.
+std::optional<QString> target_refusal(const QPrinter& printer);
+
+// The newest job that the printer's queue knows (0 for a file or a queue without jobs), taken
+// before a document starts so that its own job can be told apart afterwards.
+int newest_job(const QPrinter& printer);
+
+// Right after the document has been handed over: why the queue did not take it, or why it has
+// already given the job up (aborted, cancelled, stopped). Nothing when the queue holds the job
+// or has printed it, and always nothing for a file.
+std::optional<QString> job_failure(const QPrinter& printer, int newest_before);
+
+// Tells the user in a message box owned by the frame that the document could not be printed on
+// the printer's queue or file, with the reason when one is known.
+void tell_print_failure(const QPrinter& printer, const std::optional<QString>& reason);
+
+}  // namespace platform::qt
