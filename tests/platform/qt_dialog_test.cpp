@@ -252,6 +252,22 @@ TEST_F(QtFolderTest, ChoosingAFileMakesItsFolderCurrent) {
     EXPECT_EQ(filters, (QStringList{"VORA-KX ﾒﾀﾌｧｲﾙ(*.vkm) (*.vkm)", "All Files (*.*) (*)"}));
 }
 
+TEST_F(QtFolderTest, TheNameBoxStartsWithTheCallersText) {
+    for (const char* start : {"*.vkm", "plot.vkm"}) {
+        QString shown = QStringLiteral("?");
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            shown = name->text();
+            dialog.reject();
+        });
+        OpenFileRequest r = request(0x1814);
+        r.file_name = start;
+        EXPECT_EQ(get_open_file_name(r), std::nullopt);
+        EXPECT_EQ(shown, QString::fromUtf8(start));
+    }
+}
+
 TEST_F(QtFolderTest, CancelOrNoChangeDirKeepsTheFolder) {
     const QString here = QDir::current().canonicalPath();
     qt::set_dialog_hook([](QDialog& dialog) { dialog.reject(); });
