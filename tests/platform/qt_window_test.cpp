@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -38,6 +40,10 @@ int routine_calls = 0;
 int count_call(bool) {
     ++routine_calls;
     return 0;
+}
+
+qt::FrameWindow& frame_window_widget() {
+    return *static_cast<qt::FrameWindow*>(qt::frame());
 }
 
 class QtWindowTest : public ::testing::Test {
@@ -344,10 +350,6 @@ TEST_F(QtWindowTest, CallsFromTheMainRoutineThreadRunOnTheGuiThread) {
 
 namespace {
 
-qt::FrameWindow& frame_window_widget() {
-    return *static_cast<qt::FrameWindow*>(qt::frame());
-}
-
 TEST_F(QtWindowTest, CopyPutsThePictureOrTheTextOnTheClipboard) {
     set_graphics_colour(plot_window(), Rgb{255, 0, 0});
     move_to(plot_window(), 0, 100);
@@ -390,6 +392,43 @@ TEST_F(QtWindowTest, SwitchingCommands) {
     frame_window_widget().run_command(Command::size_to_fit);
     EXPECT_FALSE(frame_window_widget().plot()->fit_to_window());
     EXPECT_EQ(frame_window_widget().plot()->size(), QSize(400, 300));
+}
+
+// The status bar's text as the user sees it: a temporary message over its widgets' texts.
+QString shown_status() {
+    QStatusBar* status = qt::frame()->statusBar();
+    if (!status->currentMessage().isEmpty()) return status->currentMessage();
+    QStringList texts;
+    for (QLabel* label : status->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) texts.append(label->text());
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+TEST_F(QtWindowTest, ReadyComesBackWhenAMenuCloses) {
+    main_routine_ready();
+    qt::frame()->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown_status(), QStringLiteral("Ready"));
+    // The user opens the first menu and goes down its items: each item's status tip (empty
+    // here) shows in the status bar while the item is highlighted.
+    QMenuBar* bar = qt::frame()->menuBar();
+    QMenu* menu = bar->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(bar->actions().front()).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_NE(menu->activeAction(), nullptr);
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown_status(), QStringLiteral("Ready"));
+    frame_window_widget().run_command(Command::pause);
+    EXPECT_EQ(shown_status(), QStringLiteral("Paused"));
+    frame_window_widget().run_command(Command::pause);
+    EXPECT_EQ(shown_status(), QStringLiteral("Ready"));
 }
 
 TEST_F(QtWindowTest, PauseHoldsTheMainRoutineUntilResumed) {
