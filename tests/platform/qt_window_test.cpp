@@ -157,7 +157,48 @@ TEST_F(QtWindowTest, TextWrittenAtRowAndColumn) {
     EXPECT_FALSE(inked(QRect(0, 0, 400, 2 * cell.height())));  // rows 1 and 2
     EXPECT_FALSE(
         inked(QRect(0, 2 * cell.height(), 4 * cell.width(), cell.height())));  // columns 1-4
-    EXPECT_EQ(qt::plot_text_lines(), (QStringList{"Page", "Next"}));
+    // The text as shown: rows 1 and 2 empty, "Page" after four blank cells.
+    EXPECT_EQ(qt::plot_text_lines(), (QStringList{"", "", "    Page", "Next"}));
+}
+
+TEST_F(QtWindowTest, TextWrittenAgainAtItsPlaceReplacesTheOldInTheCopiedText) {
+    struct Written {
+        int row;
+        int column;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Written> writes;
+        QStringList lines;
+    };
+    // A full-width character takes two cells; a half-width kana one.
+    const Case cases[] = {
+        {"the status line twice",
+         {{1, 1, " Page :     1  :: Max Page :     3"},
+          {1, 1, " Page :     1  :: Max Page :     3"}},
+         {" Page :     1  :: Max Page :     3"}},
+        {"a shorter line over a longer one",
+         {{1, 1, " Page :    12  :: Max Page :    12"}, {1, 1, " Page :     3"}},
+         {" Page :     3  :: Max Page :    12"}},
+        {"over the right half of a full-width character",
+         {{2, 1, "表示"}, {2, 2, "ab"}},
+         {"", " ab "}},
+        {"over the left half of one", {{1, 3, "表示"}, {1, 6, "ﾒ"}}, {"  表 ﾒ"}},
+        {"off the surface", {{0, 1, "above"}, {1, 1000, "right"}, {1, -1, "left"}}, {"ft"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_window(plot_window());
+        for (const Written& w : c.writes) {
+            set_text_position(plot_window(), w.row, w.column);
+            write_line(plot_window(), w.text);
+        }
+        EXPECT_EQ(qt::plot_text_lines(), c.lines);
+        frame_window_widget().run_command(Command::select_all);
+        frame_window_widget().run_command(Command::copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.lines.join(QLatin1Char('\n')));
+    }
 }
 
 TEST_F(QtWindowTest, StatusLineCoversTheGraphicsUnderIt) {

@@ -66,9 +66,13 @@ class QuandelShellQt : public ::testing::Test {
 
     // Starts the viewer on a copy of the two-page sample in a scratch folder, stopping at page 1.
     void start_up() {
-        const std::string sample = scratch_.write(
-            "two_lines.vkm",
-            testsupport::read_file(std::string(VIEWER_TEST_DATA_DIR) + "/two_lines.vkm"));
+        start_up("two_lines.vkm",
+                 testsupport::read_file(std::string(VIEWER_TEST_DATA_DIR) + "/two_lines.vkm"));
+    }
+
+    // Starts the viewer on a metafile of two pages or more, stopping at page 1.
+    void start_up(const std::string& name, const std::string& records) {
+        const std::string sample = scratch_.write(name, records);
         qt::set_dialog_hook([sample](QDialog& dialog) {
             if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
                 files->selectFile(QString::fromStdString(sample));
@@ -167,6 +171,15 @@ TEST_F(QuandelShellQt, ClipboardHoldsTheBytesOfTheFileExportAndARendering) {
     EXPECT_EQ(picture.pixelColor(5, 110), QColor(255, 255, 255));
     EXPECT_EQ(picture.pixelColor(110, 10), QColor(255, 255, 255));  // page 2's line is not in it
     EXPECT_EQ(picture.dotsPerMeterX(), 1969);                       // 50 to the inch
+}
+
+TEST_F(QuandelShellQt, SelectAllAndCopyGiveTheTextAsShown) {
+    // The display stopped at page 1 wrote the status line twice at its place: it shows once.
+    start_up();
+    menu_action(QStringLiteral("編集(&E)"), QStringLiteral("すべて選択(&A)"))->trigger();
+    menu_action(QStringLiteral("編集(&E)"), QStringLiteral("ｺﾋﾟｰ(&C)"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral(" Page :     1  :: Max Page :     2"));
 }
 
 TEST_F(QuandelShellQt, ColourDialogCustomColoursAcrossTwoShowings) {
