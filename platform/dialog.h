@@ -5,7 +5,9 @@
 // width, a vertical unit an eighth of its height). Radio buttons and check boxes switch
 // themselves when clicked; a radio button clears the other radio buttons of its group, a group
 // running from a control with the `group` style to the next one. Every push button ends the
-// dialog with its id; the close box and Esc end it with DIALOG_CLOSED.
+// dialog with its id; the close box and Esc end it with DIALOG_CLOSED. A radio button or check
+// box too narrow for any text beside its indicator shows the indicator alone (a text control
+// beside it is its label); static text keeps the columns that its blanks set.
 #pragma once
 
 #include <cstdint>

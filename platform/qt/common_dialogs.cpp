@@ -123,10 +123,8 @@ std::optional<std::string> get_open_file_name(const OpenFileRequest& request) {
             dialog.selectNameFilter(filters[request.filter_index - 1]);
         }
         dialog.setDefaultSuffix(qt::from_utf8(request.default_extension));
-        const QString start_name = qt::from_utf8(request.file_name);
-        if (!start_name.contains(QLatin1Char('*')) && !start_name.contains(QLatin1Char('?'))) {
-            dialog.selectFile(start_name);
-        }
+        // The name box starts with the caller's text, a pattern such as "*.vkm" included.
+        dialog.selectFile(qt::from_utf8(request.file_name));
         dialog.setWindowModality(Qt::ApplicationModal);
         if (qt::exec_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -67,7 +68,10 @@ FrameWindow::FrameWindow(LayerState& state) : state_(state) {
     plot_window_->showMaximized();
 
     if (const QIcon icon = program_qicon(); !icon.isNull()) setWindowIcon(icon);
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    // A widget of the status bar, not its temporary message: the status tips of the menus show
+    // over it and, once a menu closes, leave it showing again.
+    status_ = new QLabel(QStringLiteral("Ready"));
+    statusBar()->addWidget(status_, 1);
     build_menus();
     set_menus_ready(state.ready);
 }
@@ -291,7 +295,11 @@ void FrameWindow::arrange_icons() {
 void FrameWindow::toggle_pause() {
     const bool paused = !state_.paused.load();
     state_.paused = paused;
-    statusBar()->showMessage(paused ? QStringLiteral("Paused") : QStringLiteral("Ready"));
+    set_status(paused ? QStringLiteral("Paused") : QStringLiteral("Ready"));
+}
+
+void FrameWindow::set_status(const QString& text) {
+    status_->setText(text);
 }
 
 namespace {
@@ -331,7 +339,7 @@ void finish_run() {
         state.ready = false;
         state.frame->set_menus_ready(false);
         state.frame->statusBar()->show();
-        state.frame->statusBar()->showMessage(QStringLiteral("Finished"));
+        state.frame->set_status(QStringLiteral("Finished"));
         state.exit_mode = ExitMode::close_at_once;  // closing the frame now ends the process
         QEventLoop loop;
         loop.exec();

@@ -7,6 +7,7 @@
 
 #include "platform/qt/layer_state.h"
 
+class QLabel;
 class QMdiArea;
 class QScrollArea;
 
@@ -38,6 +39,10 @@ class FrameWindow : public QMainWindow {
     // The layer's own commands.
     void run_command(Command command);
 
+    // The state that the status bar shows ("Ready", "Paused", "Finished"). A menu item's status
+    // tip covers it only while the item is highlighted.
+    void set_status(const QString& text);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -56,6 +61,7 @@ class FrameWindow : public QMainWindow {
     QPointer<QMdiSubWindow> plot_window_;
     PlotSurface* plot_ = nullptr;
     QScrollArea* plot_scroll_ = nullptr;
+    QLabel* status_ = nullptr;
     QPointer<QPlainTextEdit> paste_text_;
     enum class Selection { all, text, graphics } selection_ = Selection::all;
 };

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 
 #include "platform/qt/line_raster.h"
 
@@ -21,13 +23,33 @@ QFont cell_font() {
     return font;
 }
 
+int cell_width_of(const QFont& font) {
+    return std::max(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('0')));
+}
+
+int cell_height_of(const QFont& font) {
+    return std::max(1, QFontMetrics(font).height());
+}
+
+// The cells of a character in the cell font: its advance in cell widths, rounded.
+PlotText::CellCount cell_counter(const QFont& font) {
+    return [metrics = QFontMetrics(font), cell = cell_width_of(font)](char32_t character) {
+        const int advance = metrics.horizontalAdvance(QString::fromUcs4(&character, 1));
+        return std::max(1, (advance + cell / 2) / cell);
+    };
+}
+
 }  // namespace
 
 PlotSurface::PlotSurface(QSize size, QWidget* parent)
-    : QWidget(parent), image_(size, QImage::Format_RGB32), font_(cell_font()) {
+    : QWidget(parent),
+      image_(size, QImage::Format_RGB32),
+      font_(cell_font()),
+      text_((size.height() + cell_height_of(font_) - 1) / cell_height_of(font_),
+            (size.width() + cell_width_of(font_) - 1) / cell_width_of(font_), cell_counter(font_)) {
     const QFontMetrics metrics(font_);
-    cell_width_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
-    cell_height_ = std::max(1, metrics.height());
+    cell_width_ = cell_width_of(font_);
+    cell_height_ = cell_height_of(font_);
     ascent_ = metrics.ascent();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(size);
@@ -44,7 +66,7 @@ void PlotSurface::clear() {
     image_.fill(Qt::black);
     row_ = 1;
     column_ = 1;
-    text_lines_.clear();
+    text_.clear();
     schedule_repaint();
 }
 
@@ -65,14 +87,19 @@ void PlotSurface::write_line(const QString& text) {
     QPainter p(&image_);
     p.setFont(font_);
     const QFontMetrics metrics(font_);
-    const int x = (column_ - 1) * cell_width_;
-    const int y = (row_ - 1) * cell_height_;
+    // In 64 bits, and kept near the picture: a far position draws nothing and cannot overflow.
+    const auto near = [](long long value, int limit) {
+        return static_cast<int>(
+            std::clamp(value, -static_cast<long long>(INT_MAX / 4), static_cast<long long>(limit)));
+    };
+    const int x = near((static_cast<long long>(column_) - 1) * cell_width_, image_.width());
+    const int y = near((static_cast<long long>(row_) - 1) * cell_height_, image_.height());
     // Text is written opaque on the background, so that a status line covers what lies under it.
     p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), cell_height_), Qt::black);
     p.setPen(text_colour_);
     p.drawText(QPoint(x, y + ascent_), text);
-    text_lines_.append(text);
-    ++row_;
+    text_.write(row_, column_, text);
+    if (row_ < INT_MAX) ++row_;
     column_ = 1;
     schedule_repaint();
 }

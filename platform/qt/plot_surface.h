@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/qt/plot_text.h"
+
 namespace platform::qt {
 
 class PlotSurface : public QWidget {
@@ -29,8 +31,9 @@ class PlotSurface : public QWidget {
     bool fit_to_window() const { return fit_; }
 
     const QImage& image() const { return image_; }
-    // The lines of text written since the last clear.
-    const QStringList& text_lines() const { return text_lines_; }
+    // The text shown, row by row, since the last clear: a line written again at the same place
+    // replaces the earlier one.
+    QStringList text_lines() const { return text_.lines(); }
     QSize cell_size() const { return {cell_width_, cell_height_}; }
 
     QSize sizeHint() const override { return image_.size(); }
@@ -55,7 +58,7 @@ class PlotSurface : public QWidget {
     int cell_height_ = 16;
     int ascent_ = 12;
     bool fit_ = false;
-    QStringList text_lines_;
+    PlotText text_;
 };
 
 }  // namespace platform::qt

@@ -19,6 +19,7 @@
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
 #include "platform/qt/program_icon.h"
+#include "platform/qt/static_text.h"
 
 namespace platform::qt {
 
@@ -28,14 +29,43 @@ QString from_utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A radio button's or check box's text stands beside the style's indicator, which is wider here
-// than in the system the templates were drawn for: where the template's box is narrower than
-// the indicator and the text need by the dialog font's metrics, the box grows to the right, so
-// that the text shows whole. Push buttons centre their text and keep their size.
-void widen_to_text(QAbstractButton& button) {
+// The property that holds the text of a button that shows none (see shows_own_text).
+constexpr const char* HIDDEN_TEXT = "template_text";
+
+// A blank of static text, in dialog units (half an average character).
+constexpr int BLANK_UNITS = 2;
+
+// The widest box of a radio button or check box that shows no text of its own, in dialog units:
+// the indicator with its gap takes about 10 units in the system the templates were drawn for, so
+// such a box leaves less than an average character (4 units) beside it. A template draws a box
+// that narrow when a text control beside it is its label, and does not mean its own text to show.
+constexpr int BARE_BOX_UNITS = 12;
+
+bool shows_own_text(const QAbstractButton& button, int template_width_units) {
+    return qobject_cast<const QPushButton*>(&button) != nullptr ||
+           template_width_units > BARE_BOX_UNITS;
+}
+
+// Sets the text that a button shows: none where its box hides it, otherwise the text whole. A
+// radio button's or check box's text stands beside the style's indicator, which is wider here
+// than in the system the templates were drawn for: where the template's box is narrower than the
+// indicator and the text need by the dialog font's metrics, the box grows to the right, so that
+// the text shows whole. Push buttons centre their text and keep their size.
+void show_button_text(QAbstractButton& button, const QString& text, int template_width_units) {
+    if (!shows_own_text(button, template_width_units)) {
+        button.setProperty(HIDDEN_TEXT, text);
+        button.setText(QString());
+        return;
+    }
+    button.setText(text);
     if (qobject_cast<QPushButton*>(&button) != nullptr) return;
     const int needed = button.sizeHint().width();
     if (button.width() < needed) button.resize(needed, button.height());
+}
+
+QString button_text(const QAbstractButton& button) {
+    const QVariant hidden = button.property(HIDDEN_TEXT);
+    return hidden.isValid() ? hidden.toString() : button.text();
 }
 
 }  // namespace
@@ -124,16 +154,11 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
         case ControlKind::group_box:
             widget = new QGroupBox(text, this);
             break;
-        case ControlKind::text: {
-            auto* label = new QLabel(text, this);
-            label->setWordWrap(true);
-            label->setAlignment(
-                ((control.style & STYLE_CENTRED) != 0 ? Qt::AlignHCenter : Qt::AlignLeft) |
-                Qt::AlignTop);
-            label->setTextFormat(Qt::PlainText);
-            widget = label;
+        case ControlKind::text:
+            widget =
+                new StaticText(text, (control.style & STYLE_CENTRED) != 0,
+                               dialog_units_to_pixels_x(BLANK_UNITS, base_units_.width()), this);
             break;
-        }
         case ControlKind::edit: {
             auto* edit = new QLineEdit(text, this);
             edit->setFrame((control.style & STYLE_BORDER) != 0);
@@ -157,7 +182,9 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
         }
     }
     widget->setGeometry(to_pixels(control.x, control.y, control.width, control.height));
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) widen_to_text(*button);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        show_button_text(*button, text, control.width);
+    }
     widget->setEnabled((control.style & STYLE_DISABLED) == 0);
     if ((control.style & STYLE_TAB_STOP) == 0 && control.kind != ControlKind::edit) {
         widget->setFocusPolicy(Qt::NoFocus);
@@ -173,8 +200,8 @@ QWidget* TemplateDialog::control(int control_id) const {
 void TemplateDialog::set_text(int control_id, const QString& text) {
     QWidget* widget = control(control_id);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setText(text);
-        widen_to_text(*button);
+        show_button_text(*button, text,
+                         template_.controls[*find_control(template_, control_id)].width);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -186,7 +213,7 @@ void TemplateDialog::set_text(int control_id, const QString& text) {
 
 QString TemplateDialog::text(int control_id) const {
     QWidget* widget = control(control_id);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button_text(*button);
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
     if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
@@ -28,6 +29,7 @@
 #include "platform/enh_metafile.h"
 #include "platform/printer.h"
 #include "platform/qt/qt_layer.h"
+#include "platform/qt/static_text.h"
 #include "platform/qt/template_dialog.h"
 #include "platform/window_layer.h"
 
@@ -131,6 +133,106 @@ TEST_F(QtDialogTest, ControlsAtTheConvertedPositions) {
     }
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ｻｰﾁｱﾄﾞﾚｽの変更"));
     EXPECT_TRUE(static_cast<QPushButton*>(dialog.control(1006))->isDefault());
+}
+
+// A template of boxes that show their text (the 200 % button, narrower than the text with the
+// style's indicator) and bare boxes labelled by a text control beside them.
+DialogTemplate labelled_boxes_template() {
+    DialogTemplate t = scale_template();
+    t.controls.push_back({1021, ControlKind::check_box, 123, 54, 10, 10, "Check1", STYLE_TAB_STOP});
+    t.controls.push_back({1022, ControlKind::text, 135, 55, 30, 15, "Y=X", STYLE_GROUP});
+    t.controls.push_back({1030, ControlKind::radio_button, 100, 80, 12, 15, "Radio", STYLE_GROUP});
+    return t;
+}
+
+// What a widget shows, pixel by pixel.
+QImage pixels(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(QtDialogTest, BareBoxesShowNoTextAndOthersShowTheirsWhole) {
+    const DialogTemplate t = labelled_boxes_template();
+    qt::TemplateDialog dialog(t, nullptr);
+    const QSize base = dialog.base_units();
+    struct Case {
+        int id;
+        bool text_shown;
+    };
+    for (const Case c : {Case{1002, true}, Case{1021, false}, Case{1030, false}}) {
+        SCOPED_TRACE(c.id);
+        auto* button = static_cast<QAbstractButton*>(dialog.control(c.id));
+        const ControlTemplate& control = t.controls[*find_control(t, c.id)];
+        const int template_width = dialog_units_to_pixels_x(control.width, base.width());
+        if (c.text_shown) {
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            EXPECT_GT(button->width(), template_width);  // widened to show "200%" whole
+            continue;
+        }
+        EXPECT_EQ(button->width(), template_width);
+        // The box shows its indicator alone: it looks as a box without text does.
+        QCheckBox bare_check;
+        QRadioButton bare_radio;
+        QAbstractButton& bare = c.id == 1021 ? static_cast<QAbstractButton&>(bare_check)
+                                             : static_cast<QAbstractButton&>(bare_radio);
+        bare.setFont(dialog.font());
+        bare.resize(button->size());
+        EXPECT_EQ(pixels(*button), pixels(bare));
+        // Its text is still the template's, for the program that asks for it.
+        EXPECT_EQ(dialog.text(c.id), QString::fromStdString(control.text));
+        dialog.set_text(c.id, QStringLiteral("Other"));
+        EXPECT_EQ(dialog.text(c.id), QStringLiteral("Other"));
+        EXPECT_EQ(button->width(), template_width);
+        EXPECT_EQ(pixels(*button), pixels(bare));
+    }
+}
+
+// The x of each run of `text` laid out in `box` pixels with blanks of `blank` pixels.
+std::vector<qt::PlacedRun> laid_out(const QString& text, int box, int blank, bool centred = false) {
+    return qt::lay_out_static_text(text, box, blank, centred, QFontMetrics(QFont("IPAPGothic", 9)));
+}
+
+TEST_F(QtDialogTest, StaticTextKeepsTheColumnsOfItsBlanks) {
+    const QFontMetrics metrics(QFont("IPAPGothic", 9));
+    const int k = metrics.horizontalAdvance(QStringLiteral("座"));
+    const int b = 4;
+    const QString heading = QStringLiteral("座標範囲") + QString(8, ' ') + QStringLiteral("最小");
+    // Four characters and five blanks fill the first line; the other three blanks carry over,
+    // so the word after them stands three blanks in on the second line.
+    EXPECT_EQ(laid_out(heading, 4 * k + 5 * b, b),
+              (std::vector<qt::PlacedRun>{{0, 0, "座"},
+                                          {k, 0, "標"},
+                                          {2 * k, 0, "範"},
+                                          {3 * k, 0, "囲"},
+                                          {3 * b, 1, "最"},
+                                          {3 * b + k, 1, "小"}}));
+    // A Latin word that would cross the edge starts the next line whole; one wider than the box
+    // breaks between its letters.
+    const int ab = metrics.horizontalAdvance(QStringLiteral("AB"));
+    const int a = metrics.horizontalAdvance(QStringLiteral("A"));
+    EXPECT_EQ(laid_out(QStringLiteral("AB AB"), ab + b + a, b),
+              (std::vector<qt::PlacedRun>{{0, 0, "AB"}, {0, 1, "AB"}}));
+    EXPECT_EQ(laid_out(QStringLiteral("ABAB"), ab, b),
+              (std::vector<qt::PlacedRun>{{0, 0, "AB"}, {0, 1, "AB"}}));
+    // Centred: each line moves right by half of what it leaves free.
+    EXPECT_EQ(laid_out(QStringLiteral("A"), a + 10, b, true),
+              (std::vector<qt::PlacedRun>{{5, 0, "A"}}));
+    // No line starts with a prolonged sound mark or a sound mark, at any box width that holds
+    // the widest piece between two places where a line may break.
+    const QString shown_page = QStringLiteral("表示中のﾍﾟｰｼﾞ");
+    for (int box = 2 * k; box < metrics.horizontalAdvance(shown_page); ++box) {
+        SCOPED_TRACE(box);
+        const std::vector<qt::PlacedRun> runs = laid_out(shown_page, box, b);
+        QString joined;
+        for (const qt::PlacedRun& run : runs) {
+            joined += run.text;
+            if (run.x == 0) {
+                EXPECT_FALSE(QStringLiteral("ｰﾟﾞ").contains(run.text.front()))
+                    << run.text.toStdString();
+            }
+        }
+        EXPECT_EQ(joined, shown_page);
+        EXPECT_GT(runs.back().line, 0);
+    }
 }
 
 // Presses the push button with this id once the dialog is shown.
@@ -250,6 +352,22 @@ TEST_F(QtFolderTest, ChoosingAFileMakesItsFolderCurrent) {
     EXPECT_EQ(QDir::current().canonicalPath(), data);
     EXPECT_EQ(title, QStringLiteral("VORA-KX ﾒﾀﾌｧｲﾙの指定"));
     EXPECT_EQ(filters, (QStringList{"VORA-KX ﾒﾀﾌｧｲﾙ(*.vkm) (*.vkm)", "All Files (*.*) (*)"}));
+}
+
+TEST_F(QtFolderTest, TheNameBoxStartsWithTheCallersText) {
+    for (const char* start : {"*.vkm", "plot.vkm"}) {
+        QString shown = QStringLiteral("?");
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            shown = name->text();
+            dialog.reject();
+        });
+        OpenFileRequest r = request(0x1814);
+        r.file_name = start;
+        EXPECT_EQ(get_open_file_name(r), std::nullopt);
+        EXPECT_EQ(shown, QString::fromUtf8(start));
+    }
 }
 
 TEST_F(QtFolderTest, CancelOrNoChangeDirKeepsTheFolder) {

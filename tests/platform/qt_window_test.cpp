@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -38,6 +40,10 @@ int routine_calls = 0;
 int count_call(bool) {
     ++routine_calls;
     return 0;
+}
+
+qt::FrameWindow& frame_window_widget() {
+    return *static_cast<qt::FrameWindow*>(qt::frame());
 }
 
 class QtWindowTest : public ::testing::Test {
@@ -151,7 +157,48 @@ TEST_F(QtWindowTest, TextWrittenAtRowAndColumn) {
     EXPECT_FALSE(inked(QRect(0, 0, 400, 2 * cell.height())));  // rows 1 and 2
     EXPECT_FALSE(
         inked(QRect(0, 2 * cell.height(), 4 * cell.width(), cell.height())));  // columns 1-4
-    EXPECT_EQ(qt::plot_text_lines(), (QStringList{"Page", "Next"}));
+    // The text as shown: rows 1 and 2 empty, "Page" after four blank cells.
+    EXPECT_EQ(qt::plot_text_lines(), (QStringList{"", "", "    Page", "Next"}));
+}
+
+TEST_F(QtWindowTest, TextWrittenAgainAtItsPlaceReplacesTheOldInTheCopiedText) {
+    struct Written {
+        int row;
+        int column;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Written> writes;
+        QStringList lines;
+    };
+    // A full-width character takes two cells; a half-width kana one.
+    const Case cases[] = {
+        {"the status line twice",
+         {{1, 1, " Page :     1  :: Max Page :     3"},
+          {1, 1, " Page :     1  :: Max Page :     3"}},
+         {" Page :     1  :: Max Page :     3"}},
+        {"a shorter line over a longer one",
+         {{1, 1, " Page :    12  :: Max Page :    12"}, {1, 1, " Page :     3"}},
+         {" Page :     3  :: Max Page :    12"}},
+        {"over the right half of a full-width character",
+         {{2, 1, "表示"}, {2, 2, "ab"}},
+         {"", " ab "}},
+        {"over the left half of one", {{1, 3, "表示"}, {1, 6, "ﾒ"}}, {"  表 ﾒ"}},
+        {"off the surface", {{0, 1, "above"}, {1, 1000, "right"}, {1, -1, "left"}}, {"ft"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_window(plot_window());
+        for (const Written& w : c.writes) {
+            set_text_position(plot_window(), w.row, w.column);
+            write_line(plot_window(), w.text);
+        }
+        EXPECT_EQ(qt::plot_text_lines(), c.lines);
+        frame_window_widget().run_command(Command::select_all);
+        frame_window_widget().run_command(Command::copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.lines.join(QLatin1Char('\n')));
+    }
 }
 
 TEST_F(QtWindowTest, StatusLineCoversTheGraphicsUnderIt) {
@@ -344,10 +391,6 @@ TEST_F(QtWindowTest, CallsFromTheMainRoutineThreadRunOnTheGuiThread) {
 
 namespace {
 
-qt::FrameWindow& frame_window_widget() {
-    return *static_cast<qt::FrameWindow*>(qt::frame());
-}
-
 TEST_F(QtWindowTest, CopyPutsThePictureOrTheTextOnTheClipboard) {
     set_graphics_colour(plot_window(), Rgb{255, 0, 0});
     move_to(plot_window(), 0, 100);
@@ -390,6 +433,43 @@ TEST_F(QtWindowTest, SwitchingCommands) {
     frame_window_widget().run_command(Command::size_to_fit);
     EXPECT_FALSE(frame_window_widget().plot()->fit_to_window());
     EXPECT_EQ(frame_window_widget().plot()->size(), QSize(400, 300));
+}
+
+// The status bar's text as the user sees it: a temporary message over its widgets' texts.
+QString shown_status() {
+    QStatusBar* status = qt::frame()->statusBar();
+    if (!status->currentMessage().isEmpty()) return status->currentMessage();
+    QStringList texts;
+    for (QLabel* label : status->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) texts.append(label->text());
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+TEST_F(QtWindowTest, ReadyComesBackWhenAMenuCloses) {
+    main_routine_ready();
+    qt::frame()->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown_status(), QStringLiteral("Ready"));
+    // The user opens the first menu and goes down its items: each item's status tip (empty
+    // here) shows in the status bar while the item is highlighted.
+    QMenuBar* bar = qt::frame()->menuBar();
+    QMenu* menu = bar->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(bar->actions().front()).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_NE(menu->activeAction(), nullptr);
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown_status(), QStringLiteral("Ready"));
+    frame_window_widget().run_command(Command::pause);
+    EXPECT_EQ(shown_status(), QStringLiteral("Paused"));
+    frame_window_widget().run_command(Command::pause);
+    EXPECT_EQ(shown_status(), QStringLiteral("Ready"));
 }
 
 TEST_F(QtWindowTest, PauseHoldsTheMainRoutineUntilResumed) {

@@ -82,6 +82,7 @@ class QuandelQtFullSurface : public QuandelQt {
 
 TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
     QImage page_one;
+    QString start_name = QStringLiteral("?");
     int page_dialogs = 0;
     bool menus_enabled_during_open = true;
     qt::set_dialog_hook([&](QDialog& dialog) {
@@ -92,6 +93,7 @@ TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
             files->setDirectory(DATA_DIR);
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
+            start_name = name->text();
             name->setText(QStringLiteral("two_lines"));
             dialog.accept();  // as the Open button does
             return;
@@ -105,6 +107,7 @@ TEST_F(QuandelQt, StartsOnASampleChosenInTheFileDialogAndPages) {
     viewer_test::run_start_up();
 
     const viewer::ViewerState& state = viewer::viewer_state();
+    EXPECT_EQ(start_name, QStringLiteral("*.vkm"));  // the dialog's name box starts so
     EXPECT_EQ(state.metafile_path, (DATA_DIR + QStringLiteral("/two_lines.vkm")).toStdString());
     EXPECT_EQ(state.base_name, "two_lines");
     EXPECT_EQ(state.page_count, 2);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
@@ -66,9 +67,13 @@ class QuandelShellQt : public ::testing::Test {
 
     // Starts the viewer on a copy of the two-page sample in a scratch folder, stopping at page 1.
     void start_up() {
-        const std::string sample = scratch_.write(
-            "two_lines.vkm",
-            testsupport::read_file(std::string(VIEWER_TEST_DATA_DIR) + "/two_lines.vkm"));
+        start_up("two_lines.vkm",
+                 testsupport::read_file(std::string(VIEWER_TEST_DATA_DIR) + "/two_lines.vkm"));
+    }
+
+    // Starts the viewer on a metafile of two pages or more, stopping at page 1.
+    void start_up(const std::string& name, const std::string& records) {
+        const std::string sample = scratch_.write(name, records);
         qt::set_dialog_hook([sample](QDialog& dialog) {
             if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
                 files->selectFile(QString::fromStdString(sample));
@@ -167,6 +172,105 @@ TEST_F(QuandelShellQt, ClipboardHoldsTheBytesOfTheFileExportAndARendering) {
     EXPECT_EQ(picture.pixelColor(5, 110), QColor(255, 255, 255));
     EXPECT_EQ(picture.pixelColor(110, 10), QColor(255, 255, 255));  // page 2's line is not in it
     EXPECT_EQ(picture.dotsPerMeterX(), 1969);                       // 50 to the inch
+}
+
+TEST_F(QuandelShellQt, SelectAllAndCopyGiveTheTextAsShown) {
+    // The display stopped at page 1 wrote the status line twice at its place: it shows once.
+    start_up();
+    menu_action(QStringLiteral("編集(&E)"), QStringLiteral("すべて選択(&A)"))->trigger();
+    menu_action(QStringLiteral("編集(&E)"), QStringLiteral("ｺﾋﾟｰ(&C)"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral(" Page :     1  :: Max Page :     2"));
+}
+
+// What a widget shows, pixel by pixel.
+QImage pixels(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The dialog's label showing `text`, or nullptr.
+QLabel* label_with_text(QDialog& dialog, const QString& text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == text) return label;
+    }
+    return nullptr;
+}
+
+// The stretches of columns of `band` that hold ink (a dark pixel), closer ones than `gap` pixels
+// taken as one: the words of a line of text, as [first, last] columns.
+std::vector<std::pair<int, int>> inked_stretches(const QImage& image, const QRect& band, int gap) {
+    std::vector<std::pair<int, int>> stretches;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        bool inked = false;
+        for (int y = band.top(); y <= band.bottom() && !inked; ++y) {
+            inked = image.pixelColor(x, y).lightness() < 128;
+        }
+        if (!inked) continue;
+        if (!stretches.empty() && x - stretches.back().second <= gap) {
+            stretches.back().second = x;
+        } else {
+            stretches.emplace_back(x, x);
+        }
+    }
+    return stretches;
+}
+
+bool overlap(std::pair<int, int> a, std::pair<int, int> b) {
+    return a.first <= b.second && b.first <= a.second;
+}
+
+TEST_F(QuandelShellQt, PrintSettingsShowNoTemplateTextsAndHeadTheRangeColumns) {
+    // x from -10 to 3200 display units: the range field reads "     -10    3200".
+    start_up("extent.vkm",
+             "  -100     0   2    3\n 32000     0   2   -2\n     0  1000   4    3\n"
+             "  2000  1000   4    2\n");
+    bool shown = false;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        shown = true;
+        const QImage image = pixels(dialog);
+        // The bare check boxes draw no text of their own over the labels beside them: each
+        // label shows as it does with the check boxes hidden.
+        const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 2);
+        for (QCheckBox* box : boxes) box->hide();
+        const QImage without_boxes = pixels(dialog);
+        for (QCheckBox* box : boxes) box->show();
+        for (const QString& text : {QStringLiteral("Y=X"), QStringLiteral("最大・最小枠の印刷")}) {
+            QLabel* label = label_with_text(dialog, text);
+            ASSERT_NE(label, nullptr) << text.toStdString();
+            EXPECT_EQ(image.copy(label->geometry()), without_boxes.copy(label->geometry()))
+                << text.toStdString();
+        }
+        // A radio button's or check box's text that shows, shows whole.
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text().isEmpty()) continue;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+        // The heading's second line: "最小" over the minimum column, "最大" over the maximum.
+        QLabel* heading = nullptr;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("座標範囲"))) heading = label;
+        }
+        QLabel* range = label_with_text(dialog, QStringLiteral("     -10    3200"));
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(range, nullptr);
+        const int line = QFontMetrics(dialog.font()).height();
+        const QRect second_line(heading->x(), heading->y() + line, heading->width(), line);
+        const QRect numbers(range->x(), range->y(), range->width(), line);
+        const auto words = inked_stretches(image, second_line, 6);
+        const auto columns = inked_stretches(image, numbers, 6);
+        ASSERT_EQ(words.size(), 2u);
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_TRUE(overlap(words[0], columns[0]) && !overlap(words[0], columns[1]))
+            << words[0].first << "-" << words[0].second << " over " << columns[0].first << "-"
+            << columns[0].second;
+        EXPECT_TRUE(overlap(words[1], columns[1]) && !overlap(words[1], columns[0]))
+            << words[1].first << "-" << words[1].second << " over " << columns[1].first << "-"
+            << columns[1].second;
+        button_with_text(dialog, QStringLiteral("ｷｬﾝｾﾙ"))->click();
+    });
+    menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."))->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(QuandelShellQt, ColourDialogCustomColoursAcrossTwoShowings) {
