@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,19 +71,52 @@ FrameWindow::FrameWindow(LayerState& state) : state_(state) {
     statusBar()->showMessage(QStringLiteral("Ready"));
     build_menus();
     set_menus_ready(state.ready);
+
+    fit_timer_.setInterval(FIT_INTERVAL_MS);
+    connect(&fit_timer_, &QTimer::timeout, this, [this] { try_fit_again(); });
 }
 
 void FrameWindow::place(const Rect& outer) {
-    move(outer.left, outer.top);
-    resize(outer.width, outer.height);
-    // Once shown, the window system's frame is known: shrink the client area by it, so that the
-    // outer rectangle has the asked size.
-    const QRect frame = frameGeometry();
-    const int extra_width = frame.width() - width();
-    const int extra_height = frame.height() - height();
-    if (extra_width > 0 || extra_height > 0) {
-        resize(outer.width - extra_width, outer.height - extra_height);
+    outer_ = QRect(outer.left, outer.top, outer.width, outer.height);
+    if (decorations().isNull()) {
+        // Placed by its outer corner: the window system puts the frame's corner there, and the
+        // size follows once the frame's decorations are known.
+        move(outer_.topLeft());
+        resize(outer_.size());
+    } else {
+        fit_outer_rect();
     }
+    // The window manager adds its title bar and borders after the window is shown, and says how
+    // wide they are only then: the fit is tried again as they arrive, for a short while.
+    fit_tries_ = 0;
+    fit_timer_.start();
+}
+
+void FrameWindow::show_placed() {
+    show();
+    fit_outer_rect();
+}
+
+QMargins FrameWindow::decorations() const {
+    const QWindow* window = windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
+}
+
+void FrameWindow::fit_outer_rect() {
+    const QMargins known = decorations();
+    if (known.isNull()) return;
+    const QRect client = outer_.marginsRemoved(known);
+    if (geometry() != client) setGeometry(client);
+}
+
+void FrameWindow::try_fit_again() {
+    // Done once the decorations are known and the outer rectangle is right, or after a few
+    // seconds without a window manager that adds any.
+    if ((!decorations().isNull() && frameGeometry() == outer_) || ++fit_tries_ > FIT_TRIES) {
+        fit_timer_.stop();
+        return;
+    }
+    fit_outer_rect();
 }
 
 void FrameWindow::build_menus() {
