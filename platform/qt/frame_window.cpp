@@ -111,8 +111,10 @@ void FrameWindow::fit_outer_rect() {
 
 void FrameWindow::try_fit_again() {
     // Done once the decorations are known and the outer rectangle is right, or after a few
-    // seconds without a window manager that adds any.
-    if ((!decorations().isNull() && frameGeometry() == outer_) || ++fit_tries_ > FIT_TRIES) {
+    // seconds without a window manager that adds any, or when the user has made the frame full
+    // screen, maximised or minimised it meanwhile.
+    const bool fitted = !decorations().isNull() && frameGeometry() == outer_;
+    if (fitted || windowState() != Qt::WindowNoState || ++fit_tries_ > FIT_TRIES) {
         fit_timer_.stop();
         return;
     }
