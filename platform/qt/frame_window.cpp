@@ -87,14 +87,17 @@ void FrameWindow::place(const Rect& outer) {
         fit_outer_rect();
     }
     // The window manager adds its title bar and borders after the window is shown, and says how
-    // wide they are only then: the fit is tried again as they arrive, for a short while.
+    // wide they are only then: the fit is tried again as they arrive, on the frame's moves and
+    // resizes and every few milliseconds for a short while.
+    fitting_ = true;
     fit_tries_ = 0;
+    fits_ = 0;
     fit_timer_.start();
 }
 
 void FrameWindow::show_placed() {
     show();
-    fit_outer_rect();
+    try_fit_again();
 }
 
 QMargins FrameWindow::decorations() const {
@@ -106,19 +109,39 @@ void FrameWindow::fit_outer_rect() {
     const QMargins known = decorations();
     if (known.isNull()) return;
     const QRect client = outer_.marginsRemoved(known);
-    if (geometry() != client) setGeometry(client);
-}
-
-void FrameWindow::try_fit_again() {
-    // Done once the decorations are known and the outer rectangle is right, or after a few
-    // seconds without a window manager that adds any, or when the user has made the frame full
-    // screen, maximised or minimised it meanwhile.
-    const bool fitted = !decorations().isNull() && frameGeometry() == outer_;
-    if (fitted || windowState() != Qt::WindowNoState || ++fit_tries_ > FIT_TRIES) {
+    if (geometry() == client) return;
+    // A window manager that will not have it so (a tiling one) gets a few tries, not a loop.
+    if (++fits_ > MAX_FITS) {
+        fitting_ = false;
         fit_timer_.stop();
         return;
     }
+    setGeometry(client);
+}
+
+void FrameWindow::try_fit_again() {
+    if (!fitting_) return;
+    // Done once the decorations are known and the outer rectangle is right, or when the user
+    // has made the frame full screen, maximised or minimised it meanwhile. Without a window
+    // manager that adds any, the timer stops after a few seconds; a move or resize still fits.
+    const bool fitted = !decorations().isNull() && frameGeometry() == outer_;
+    if (fitted || windowState() != Qt::WindowNoState) {
+        fitting_ = false;
+        fit_timer_.stop();
+        return;
+    }
+    if (++fit_tries_ > FIT_TRIES) fit_timer_.stop();
     fit_outer_rect();
+}
+
+void FrameWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    try_fit_again();
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    try_fit_again();
 }
 
 void FrameWindow::build_menus() {

@@ -45,6 +45,8 @@ class FrameWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void build_menus();
@@ -69,9 +71,12 @@ class FrameWindow : public QMainWindow {
 
     static constexpr int FIT_INTERVAL_MS = 50;
     static constexpr int FIT_TRIES = 60;  // three seconds
+    static constexpr int MAX_FITS = 4;
     QRect outer_;
     QTimer fit_timer_;
-    int fit_tries_ = 0;
+    bool fitting_ = false;  // until the outer rectangle fits the decorations
+    int fit_tries_ = 0;     // timer ticks
+    int fits_ = 0;          // sizes asked of the window system
 };
 
 // Ends the run in the layer's exit mode; does not return. On the GUI thread only.
