@@ -300,6 +300,16 @@ void keep_picture(const QImage& image, const char* name) {
     }
 }
 
+// Waits until the window manager has framed the window: it has told the window its frame's
+// extents and the actions it allows, and manages its state.
+bool wait_until_framed(const XView& x, xcb_window_t window) {
+    return serve_until([&] {
+        return x.items(window, "_NET_FRAME_EXTENTS").size() == 4 &&
+               !x.items(window, "_NET_WM_ALLOWED_ACTIONS").empty() &&
+               !x.items(window, "WM_STATE").empty();
+    });
+}
+
 class QuandelWindowManager : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -311,15 +321,7 @@ class QuandelWindowManager : public ::testing::Test {
 
     static xcb_window_t frame_window() { return static_cast<xcb_window_t>(qt::frame()->winId()); }
 
-    // Waits until the window manager has framed the window: it has told the window its frame's
-    // extents and the actions it allows.
-    bool framed(xcb_window_t window) const {
-        return serve_until([&] {
-            return x_.items(window, "_NET_FRAME_EXTENTS").size() == 4 &&
-                   !x_.items(window, "_NET_WM_ALLOWED_ACTIONS").empty() &&
-                   !x_.items(window, "WM_STATE").empty();
-        });
-    }
+    bool framed(xcb_window_t window) const { return wait_until_framed(x_, window); }
 
     XView x_;
 };
@@ -366,11 +368,7 @@ ShownDialog show_dialog(const XView& x, const platform::DialogTemplate& dialog_t
     ShownDialog shown;
     qt::set_dialog_hook([&](QDialog& dialog) {
         const auto window = static_cast<xcb_window_t>(dialog.winId());
-        shown.framed = serve_until([&] {
-            return x.items(window, "_NET_FRAME_EXTENTS").size() == 4 &&
-                   !x.items(window, "_NET_WM_ALLOWED_ACTIONS").empty() &&
-                   !x.items(window, "WM_STATE").empty();
-        });
+        shown.framed = wait_until_framed(x, window);
         serve_for(300);  // the dialog paints itself
         shown.actions = x.atom_names(window, "_NET_WM_ALLOWED_ACTIONS");
         shown.extents = x.items(window, "_NET_FRAME_EXTENTS");
