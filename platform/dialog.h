@@ -61,7 +61,9 @@ struct DialogTemplate {
     int number = 0;
     std::string caption;  // empty: no caption
     bool close_box = false;
-    int x = 0;  // position and size in dialog units
+    bool modal_frame = false;  // fixed: nothing to minimise, maximise or size it with; a border
+                               // of its own without a caption
+    int x = 0;                 // position and size in dialog units
     int y = 0;
     int width = 0;
     int height = 0;

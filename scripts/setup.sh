@@ -5,10 +5,13 @@ set -euo pipefail
 # PDF queue; poppler-utils: pdftoppm, which rasterizes the printed pages for the tests;
 # qt6-translations-l10n: Qt's own dialogs in Japanese under the Japanese menus; libcups2-dev: the
 # viewer asks CUPS whether a queue takes jobs and how a job handed to it fared.
+# xvfb and openbox: the window tests' own X server and window manager; libxcb1-dev: the Qt layer
+# marks fixed dialogs' window type under X, and those tests read the X server, through libxcb.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin
           python3 clang-format
           cups-daemon cups-client printer-driver-cups-pdf poppler-utils libcups2-dev
+          xvfb openbox libxcb1-dev
           clang-14 libclang-rt-14-dev)  # libFuzzer and its sanitizer runtimes
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@ const platform::DialogTemplate& about_dialog_template() {
         .number = 102,
         .caption = "",
         .close_box = false,
+        .modal_frame = true,
         .width = 209,
         .height = 119,
         .font_name = "ＭＳ Ｐゴシック",

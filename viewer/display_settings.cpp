@@ -16,6 +16,7 @@ const platform::DialogTemplate& display_settings_template() {
         .number = 106,
         .caption = "画面表示方法の設定",
         .close_box = true,
+        .modal_frame = true,
         .width = 155,
         .height = 137,
         .font_name = "ＭＳ Ｐゴシック",

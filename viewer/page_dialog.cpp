@@ -8,6 +8,7 @@ const platform::DialogTemplate& page_dialog_template() {
         .number = 107,
         .caption = "ｻｰﾁｱﾄﾞﾚｽの変更",
         .close_box = true,
+        .modal_frame = true,
         .width = 103,
         .height = 53,
         .font_name = "ＭＳ Ｐゴシック",

@@ -156,6 +156,7 @@ const platform::DialogTemplate& print_settings_template() {
         .number = 108,
         .caption = "ﾒﾀﾌｧｲﾙの印刷方法設定",
         .close_box = true,
+        .modal_frame = true,
         .x = 0,
         .y = 0,
         .width = 259,

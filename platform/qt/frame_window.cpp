@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,19 +75,77 @@ FrameWindow::FrameWindow(LayerState& state) : state_(state) {
     statusBar()->addWidget(status_, 1);
     build_menus();
     set_menus_ready(state.ready);
+
+    fit_timer_.setInterval(FIT_INTERVAL_MS);
+    connect(&fit_timer_, &QTimer::timeout, this, [this] { try_fit_again(); });
 }
 
 void FrameWindow::place(const Rect& outer) {
-    move(outer.left, outer.top);
-    resize(outer.width, outer.height);
-    // Once shown, the window system's frame is known: shrink the client area by it, so that the
-    // outer rectangle has the asked size.
-    const QRect frame = frameGeometry();
-    const int extra_width = frame.width() - width();
-    const int extra_height = frame.height() - height();
-    if (extra_width > 0 || extra_height > 0) {
-        resize(outer.width - extra_width, outer.height - extra_height);
+    outer_ = QRect(outer.left, outer.top, outer.width, outer.height);
+    if (decorations().isNull()) {
+        // Placed by its outer corner: the window system puts the frame's corner there, and the
+        // size follows once the frame's decorations are known.
+        move(outer_.topLeft());
+        resize(outer_.size());
+    } else {
+        fit_outer_rect();
     }
+    // The window manager adds its title bar and borders after the window is shown, and says how
+    // wide they are only then: the fit is tried again as they arrive, on the frame's moves and
+    // resizes and every few milliseconds for a short while.
+    fitting_ = true;
+    fit_tries_ = 0;
+    fits_ = 0;
+    fit_timer_.start();
+}
+
+void FrameWindow::show_placed() {
+    show();
+    try_fit_again();
+}
+
+QMargins FrameWindow::decorations() const {
+    const QWindow* window = windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
+}
+
+void FrameWindow::fit_outer_rect() {
+    const QMargins known = decorations();
+    if (known.isNull()) return;
+    const QRect client = outer_.marginsRemoved(known);
+    if (geometry() == client) return;
+    // A window manager that will not have it so (a tiling one) gets a few tries, not a loop.
+    if (++fits_ > MAX_FITS) {
+        fitting_ = false;
+        fit_timer_.stop();
+        return;
+    }
+    setGeometry(client);
+}
+
+void FrameWindow::try_fit_again() {
+    if (!fitting_) return;
+    // Done once the decorations are known and the outer rectangle is right, or when the user
+    // has made the frame full screen, maximised or minimised it meanwhile. Without a window
+    // manager that adds any, the timer stops after a few seconds; a move or resize still fits.
+    const bool fitted = !decorations().isNull() && frameGeometry() == outer_;
+    if (fitted || windowState() != Qt::WindowNoState) {
+        fitting_ = false;
+        fit_timer_.stop();
+        return;
+    }
+    if (++fit_tries_ > FIT_TRIES) fit_timer_.stop();
+    fit_outer_rect();
+}
+
+void FrameWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    try_fit_again();
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    try_fit_again();
 }
 
 void FrameWindow::build_menus() {

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+#include <QTimer>
 
 #include "platform/qt/layer_state.h"
 
@@ -33,8 +35,11 @@ class FrameWindow : public QMainWindow {
     Window open_text_window();
     bool activate_text_window(Window window);
 
-    // Places the frame so that its outer rectangle is `outer`.
+    // Places the frame so that its outer rectangle, title bar and borders included, is `outer`,
+    // once the window system has said how wide those are.
     void place(const Rect& outer);
+    // Shows the frame placed, as far as the window system has told its decorations yet.
+    void show_placed();
 
     // The layer's own commands.
     void run_command(Command command);
@@ -45,6 +50,8 @@ class FrameWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void build_menus();
@@ -55,6 +62,9 @@ class FrameWindow : public QMainWindow {
     void save_picture();
     void arrange_icons();
     void toggle_pause();
+    QMargins decorations() const;  // the window system's frame around the client area
+    void fit_outer_rect();
+    void try_fit_again();
 
     LayerState& state_;
     QMdiArea* area_ = nullptr;
@@ -64,6 +74,15 @@ class FrameWindow : public QMainWindow {
     QLabel* status_ = nullptr;
     QPointer<QPlainTextEdit> paste_text_;
     enum class Selection { all, text, graphics } selection_ = Selection::all;
+
+    static constexpr int FIT_INTERVAL_MS = 50;
+    static constexpr int FIT_TRIES = 60;  // three seconds
+    static constexpr int MAX_FITS = 4;
+    QRect outer_;
+    QTimer fit_timer_;
+    bool fitting_ = false;  // until the outer rectangle fits the decorations
+    int fit_tries_ = 0;     // timer ticks
+    int fits_ = 0;          // sizes asked of the window system
 };
 
 // Ends the run in the layer's exit mode; does not return. On the GUI thread only.

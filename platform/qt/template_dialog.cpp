@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/qt/dialog_frame.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
@@ -85,10 +86,6 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* p
     setFont(font);
     base_units_ = dialog_base_units(font);
 
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (!template_.caption.empty()) flags |= Qt::WindowTitleHint;
-    if (template_.close_box) flags |= Qt::WindowCloseButtonHint;
-    setWindowFlags(flags);
     setWindowTitle(from_utf8(template_.caption));
     setModal(true);
     const QRect frame = to_pixels(template_.x, template_.y, template_.width, template_.height);
@@ -102,6 +99,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* p
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
         if (template_.controls[i].kind == ControlKind::group_box) widgets_[i]->lower();
     }
+    give_dialog_frame(*this, template_);
 }
 
 QRect TemplateDialog::to_pixels(int x, int y, int width, int height) const {

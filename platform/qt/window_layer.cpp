@@ -104,8 +104,8 @@ void create_windows() {
     install_translations();
     LayerState& state = layer();
     state.frame = new FrameWindow(state);
-    state.frame->show();
     state.frame->place(state.frame_rect);
+    state.frame->show_placed();
 }
 
 void destroy_windows() {

@@ -120,6 +120,8 @@ TEST(DisplaySettings, CancelOrCloseBoxChangesNothing) {
 TEST(DisplaySettings, TemplateHoldsTheDialogsControls) {
     const platform::DialogTemplate& dialog = viewer::display_settings_template();
     EXPECT_EQ(dialog.caption, "画面表示方法の設定");
+    EXPECT_TRUE(dialog.close_box);
+    EXPECT_TRUE(dialog.modal_frame);
     EXPECT_EQ(dialog.width, 155);
     EXPECT_EQ(dialog.height, 137);
     // The four radio buttons form one group.

@@ -56,16 +56,9 @@ QMdiSubWindow* plot_sub_window() {
 
 class QuandelQt : public ::testing::Test {
   protected:
-    void SetUp() override {
-        setenv("LC_ALL", "ja_JP.UTF-8", 1);
-        qt::set_plot_window_size(plot_size());
-        ASSERT_TRUE(viewer::build_menus());
-        qt::create_windows();
-    }
+    void SetUp() override { ASSERT_TRUE(viewer_test::create_windows(plot_size())); }
     void TearDown() override {
-        qt::set_dialog_hook(nullptr);
-        qt::destroy_windows();
-        unsetenv("LC_ALL");
+        viewer_test::close_windows();
         QDir::setCurrent(folder_before_);
     }
 

@@ -305,6 +305,7 @@ TEST_F(Shell, AboutBoxShowsDialog102) {
     EXPECT_EQ(about.number, 102);
     EXPECT_EQ(about.caption, "");
     EXPECT_FALSE(about.close_box);
+    EXPECT_TRUE(about.modal_frame);
     EXPECT_EQ(about.width, 209);
     EXPECT_EQ(about.height, 119);
     EXPECT_EQ(about.font_name, "ＭＳ Ｐゴシック");
