@@ -150,12 +150,14 @@ void line_to(Surface surface, int x, int y) {
 
 // --- Enhanced metafiles ---
 
-std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
-                                           const EmfFrame& frame, std::string_view description) {
-    return on_gui([&]() -> std::optional<Surface> {
-        std::optional<EmfRecording> recording = EmfRecording::start(file_name, frame, description);
-        if (!recording) return std::nullopt;
-        return qt::add_surface(std::move(*recording));
+RecordingStart create_enh_metafile(const std::optional<std::string>& file_name,
+                                   const EmfFrame& frame, std::string_view description) {
+    return on_gui([&]() -> RecordingStart {
+        EmfRecording recording(file_name, frame, description);
+        if (const std::string failure = recording.failure(); !failure.empty()) {
+            return {std::nullopt, failure};
+        }
+        return {qt::add_surface(std::move(recording)), {}};
     });
 }
 
@@ -173,15 +175,16 @@ void set_background_mode(Surface recording, BackgroundMode mode) {
     });
 }
 
-EnhMetafile close_enh_metafile(Surface recording) {
-    return on_gui([=] {
+ClosedRecording close_enh_metafile(Surface recording) {
+    return on_gui([=]() -> ClosedRecording {
         auto* r = qt::surface_as<EmfRecording>(recording);
-        if (r == nullptr) return EnhMetafile{};
+        if (r == nullptr) return {};
         std::vector<std::uint8_t> bytes = r->finish();
+        const std::string failure = r->failure();
         drawing().surfaces.erase(recording.id);
         const EnhMetafile metafile{drawing().next_metafile++};
         drawing().metafiles[metafile.id] = std::move(bytes);
-        return metafile;
+        return {metafile, failure};
     });
 }
 

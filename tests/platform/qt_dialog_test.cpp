@@ -335,10 +335,11 @@ TEST_F(QtDialogTest, ColourDialogShowsAndKeepsTheCustomColours) {
 
 TEST_F(QtDialogTest, MetafileOnTheClipboard) {
     const auto recording =
-        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10));
+        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10))
+            .recording;
     ASSERT_TRUE(recording);
     set_map_mode(*recording, MapMode::text);
-    const EnhMetafile picture = close_enh_metafile(*recording);
+    const EnhMetafile picture = close_enh_metafile(*recording).metafile;
     ASSERT_TRUE(open_clipboard(frame_window()));
     EXPECT_FALSE(open_clipboard(frame_window()));  // open already
     empty_clipboard();
@@ -351,10 +352,15 @@ TEST_F(QtDialogTest, MetafileOnTheClipboard) {
 }
 
 TEST_F(QtFolderTest, MetafileFileIsWrittenOnClose) {
-    EXPECT_FALSE(create_enh_metafile(std::string("no/such/folder/x.emf"), {}, ""));
-    const auto recording = create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "");
+    const RecordingStart missing = create_enh_metafile(std::string("no/such/folder/x.emf"), {}, "");
+    EXPECT_FALSE(missing.recording);
+    EXPECT_EQ(missing.failure, "No such file or directory");
+    const auto recording =
+        create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "").recording;
     ASSERT_TRUE(recording);
-    delete_enh_metafile(close_enh_metafile(*recording));
+    const ClosedRecording closed = close_enh_metafile(*recording);
+    EXPECT_EQ(closed.failure, "");
+    delete_enh_metafile(closed.metafile);
     std::ifstream file("survey.emf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
     ASSERT_GE(bytes.size(), 108u);
