@@ -1,7 +1,6 @@
 // Pens, drawing surfaces, the metafile recorder, the printer page and the clipboard on Qt.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QPageLayout>
 
 #include "platform/clipboard.h"
@@ -300,15 +299,10 @@ bool set_clipboard_enh_metafile(EnhMetafile metafile) {
     return on_gui([=] {
         const auto found = drawing().metafiles.find(metafile.id);
         if (!drawing().clipboard_open || found == drawing().metafiles.end()) return false;
-        const QByteArray bytes(reinterpret_cast<const char*>(found->second.data()),
-                               static_cast<qsizetype>(found->second.size()));
         // The EMF bytes under the types that LibreOffice, Inkscape and other readers of EMF ask
         // for, and beside them a PNG rendering, which every program that pastes pictures takes
         // (GIMP among them), as the platform's clipboard offers a bitmap beside a metafile.
-        auto* data = new QMimeData;
-        for (const QString& type : qt::emf_mime_types()) data->setData(type, bytes);
-        data->setData(QStringLiteral("image/png"), qt::render_emf_png(found->second));
-        QGuiApplication::clipboard()->setMimeData(data);
+        QGuiApplication::clipboard()->setMimeData(qt::emf_clipboard_data(std::move(found->second)));
         drawing().metafiles.erase(found);  // the clipboard owns it now
         return true;
     });

@@ -285,7 +285,8 @@ class SmallDisk {
     bool mounted_ = false;
 };
 
-constexpr const char* OLD_EXPORT = "the export made before, kept whole";
+constexpr std::string_view OLD_EXPORT = "the export made before, kept whole";
+constexpr std::uintmax_t OLD_EXPORT_SIZE = OLD_EXPORT.size();
 
 // A plot of `draws` lines: its export takes some 20 bytes a line.
 std::string long_plot(int draws) {
@@ -403,11 +404,16 @@ TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
             viewer::write_emf(viewer.state, true);
             std::_Exit(0);
         }
-        // The signal comes once the export has written some of its records.
+        // The signal comes once the export has written some of its records, to a new file or
+        // over the old one.
         bool under_way = false;
         for (int wait = 0; wait < 60000 && !under_way; ++wait) {
+            std::error_code error;
             for (const std::string& name : names_in(folder)) {
-                if (before.count(name) == 0 && std::filesystem::file_size(folder / name) > 0) {
+                const std::uintmax_t size = std::filesystem::file_size(folder / name, error);
+                if (error) continue;
+                if (before.count(name) == 0 ? size > 0
+                                            : name == "survey.emf" && size != OLD_EXPORT_SIZE) {
                     under_way = true;
                 }
             }
