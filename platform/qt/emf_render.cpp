@@ -1,6 +1,7 @@
 #include "platform/qt/emf_render.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,10 @@ QByteArray render_emf_png(std::span<const std::uint8_t> stream) {
     if (image.isNull()) return png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // zlib's fastest level: a plot is mostly white, so it still packs well.
+    QImageWriter writer(&buffer, "PNG");
+    writer.setCompression(1);
+    writer.write(image);
     return png;
 }
 
