@@ -12,16 +12,12 @@
 // first, not the second. Exit status 0 when the median copy, PNG included, costs no more CPU time
 // than the median display, within the run-to-run spread of such timings (NOISE, 10 %); 1
 // otherwise. The ratio of the two is printed.
-#include <pthread.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
 #include <algorithm>
@@ -33,9 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_layer.h"
-#include "platform/window_layer.h"
-#include "viewer/shell.h"
+#include "qt_viewer_bench.h"
 
 namespace {
 
@@ -105,18 +99,8 @@ void answer_dialog(QDialog& dialog) {
     dialog.reject();
 }
 
-QAction* menu_action(const QString& text) {
-    for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
-        if (title->menu() == nullptr) continue;
-        for (QAction* item : title->menu()->actions()) {
-            if (item->text() == text) return item;
-        }
-    }
-    return nullptr;
-}
-
 void trigger(const QString& text) {
-    if (QAction* action = menu_action(text)) action->trigger();
+    if (QAction* action = viewer_bench::menu_action(text)) action->trigger();
 }
 
 void report(const char* what, const Cost& cost) {
@@ -164,23 +148,13 @@ void bench_main() {
     const bool met = ratio <= 1.0 + NOISE;
     std::printf("%s: a copy, its PNG included, costs no more than a display (within noise)\n",
                 met ? "met" : "NOT met");
-    std::fflush(stdout);
-    std::filesystem::remove(metafile_path);
-    std::_Exit(met ? 0 : 1);
+    viewer_bench::end_bench(met, metafile_path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("LC_ALL", "ja_JP.UTF-8", 1);  // the Japanese menus hold the display and the copy
     metafile_path = (std::filesystem::temp_directory_path() / "bench_copy_emf.vkm").string();
-    if (!generate_metafile()) {
-        std::fprintf(stderr, "cannot write %s\n", metafile_path.c_str());
-        return 2;
-    }
-    // main() runs on what becomes the window thread.
-    if (pthread_getcpuclockid(pthread_self(), &window_thread_clock) != 0) return 2;
-    platform::qt::set_dialog_hook(answer_dialog);
-    return platform::run_program(argc, argv, {viewer::build_menus, bench_main});
+    return viewer_bench::run_viewer_bench(argc, argv, metafile_path, generate_metafile(),
+                                          window_thread_clock, answer_dialog, bench_main);
 }
