@@ -9,9 +9,9 @@
 // clipboard for the PNG rendering (which is drawn at that moment) and for the EMF bytes.
 //
 // Both wall time and the window thread's CPU time are shown; a shared machine inflates the
-// first, not the second. Exit status 0 when the median copy, PNG included, costs no more CPU time
-// than the median display, within the run-to-run spread of such timings (NOISE, 10 %); 1
-// otherwise. The ratio of the two is printed.
+// first, not the second. Exit status 0 when the median copy costs less CPU time than the median
+// display and the median copy with its PNG no more, within the run-to-run spread of such timings
+// (NOISE, 10 %); 1 otherwise. Both ratios are printed.
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +118,7 @@ void bench_main() {
     viewer::viewer_start_up();
     std::vector<double> displays;
     std::vector<double> copies;
+    std::vector<double> copies_with_png;
     for (int i = 0; i < MENU_RUNS; ++i) {
         const Cost display = on_window_thread([] { trigger(QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)")); });
         report("display from the menu", display);
@@ -125,6 +126,7 @@ void bench_main() {
 
         const Cost copy = on_window_thread([] { trigger(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)")); });
         report("copy from the menu", copy);
+        copies.push_back(copy.cpu);
         qsizetype png_bytes = 0;
         qsizetype emf_bytes = 0;
         const Cost paste = on_window_thread([&] {
@@ -141,12 +143,14 @@ void bench_main() {
         }
         const Cost whole{copy.wall + paste.wall, copy.cpu + paste.cpu};
         report("copy with its PNG", whole);
-        copies.push_back(whole.cpu);
+        copies_with_png.push_back(whole.cpu);
     }
-    const double ratio = median(copies) / median(displays);
-    std::printf("median copy with its PNG / median display CPU time: %.3f\n", ratio);
-    const bool met = ratio <= 1.0 + NOISE;
-    std::printf("%s: a copy, its PNG included, costs no more than a display (within noise)\n",
+    const double copy_ratio = median(copies) / median(displays);
+    const double png_ratio = median(copies_with_png) / median(displays);
+    std::printf("median copy / median display CPU time: %.3f\n", copy_ratio);
+    std::printf("median copy with its PNG / median display CPU time: %.3f\n", png_ratio);
+    const bool met = copy_ratio < 1.0 && png_ratio <= 1.0 + NOISE;
+    std::printf("%s: a copy costs less than a display, and no more with its PNG (within noise)\n",
                 met ? "met" : "NOT met");
     viewer_bench::end_bench(met, metafile_path);
 }
