@@ -62,6 +62,7 @@ void install_signal_handlers() {
         actions_before[i] = now;
         struct sigaction action {};
         action.sa_handler = remove_temporary_files;
+        action.sa_flags = SA_RESTART;  // a handler before it that returns sees no EINTR either
         sigemptyset(&action.sa_mask);
         for (const int signal : ENDING_SIGNALS) sigaddset(&action.sa_mask, signal);
         ::sigaction(ENDING_SIGNALS[i], &action, nullptr);
