@@ -18,6 +18,7 @@
 #include <set>
 
 #include "fake_viewer.h"
+#include "interrupted_save.h"
 #include "platform/drawing.h"
 #include "viewer/plot_record.h"
 
@@ -27,6 +28,7 @@ namespace fake = platform::fake;
 using viewer_test::FakeViewer;
 using viewer_test::join;
 using viewer_test::Lines;
+using viewer_test::names_in;
 
 // The paper pens are pen1 (white, paper pen 0) to pen17 (paper pen 16); the white pen is pen18.
 std::string paper_pen(int index) {
@@ -253,15 +255,6 @@ std::string failure_box(const std::string& name, const std::string& reason) {
            "\" \"EMF保存\" ok warning -> ok";
 }
 
-// The names in a folder.
-std::set<std::string> names_in(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // A tmpfs of its own, mounted on a folder, with the options given (only root may mount).
 class SmallDisk {
   public:
@@ -286,7 +279,6 @@ class SmallDisk {
 };
 
 constexpr std::string_view OLD_EXPORT = "the export made before, kept whole";
-constexpr std::uintmax_t OLD_EXPORT_SIZE = OLD_EXPORT.size();
 
 // A plot of `draws` lines: its export takes some 20 bytes a line.
 std::string long_plot(int draws) {
@@ -391,10 +383,8 @@ TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
     load(long_plot(400000));  // some 8 MB of records
     viewer.state.base_name = "survey";
     viewer.state.use_search_address = false;
-    const std::filesystem::path folder = viewer.folder.path();
     for (const int signal : {SIGTERM, SIGINT}) {
         viewer.folder.write("survey.emf", OLD_EXPORT);
-        const std::set<std::string> before = names_in(folder);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -404,28 +394,7 @@ TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
             viewer::write_emf(viewer.state, true);
             std::_Exit(0);
         }
-        // The signal comes once the export has written some of its records, to a new file or
-        // over the old one.
-        bool under_way = false;
-        for (int wait = 0; wait < 60000 && !under_way; ++wait) {
-            std::error_code error;
-            for (const std::string& name : names_in(folder)) {
-                const std::uintmax_t size = std::filesystem::file_size(folder / name, error);
-                if (error) continue;
-                if (before.count(name) == 0 ? size > 0
-                                            : name == "survey.emf" && size != OLD_EXPORT_SIZE) {
-                    under_way = true;
-                }
-            }
-            if (!under_way) ::usleep(1000);
-        }
-        ::kill(child, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(under_way) << "no export was seen under way";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
-        EXPECT_EQ(names_in(folder), before) << "signal " << signal;
-        EXPECT_EQ(viewer.folder.read("survey.emf"), OLD_EXPORT) << "signal " << signal;
+        viewer_test::interrupt_save(child, signal, viewer.folder.path(), "survey.emf", OLD_EXPORT);
     }
 }
 
