@@ -354,6 +354,8 @@ TEST_F(ExportEmf, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
     for (const auto& c : cases) {
         const std::filesystem::path disk = viewer.folder.path() / "disk";
         SmallDisk small(disk, "size=128k");
+        // A container without the right to mount refuses even root (CI's machines allow it).
+        if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
         ASSERT_TRUE(small.mounted()) << std::strerror(errno);
         {
             std::ofstream old(disk / "survey.emf", std::ios::binary);
