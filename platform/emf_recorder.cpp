@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/emf_records.h"
@@ -102,8 +101,7 @@ void EmfRecorder::add_record(std::uint32_t type, std::initializer_list<std::uint
 }
 
 void EmfRecorder::hand_over_records() {
-    sink_->write(reinterpret_cast<const char*>(records_.data()),
-                 static_cast<std::streamsize>(records_.size()));
+    sink_->append(records_);
     records_.clear();
 }
 
@@ -208,35 +206,23 @@ std::vector<std::uint8_t> EmfRecorder::finish() {
     return out;
 }
 
-std::optional<EmfRecording> EmfRecording::start(const std::optional<std::string>& file_name,
-                                                const EmfFrame& frame,
-                                                std::string_view description) {
-    EmfRecording recording;
-    recording.recorder_ = std::make_unique<EmfRecorder>(frame, description);
-    if (file_name) {
-        recording.file_ = std::make_unique<std::ofstream>(
-            *file_name, std::ios::binary | std::ios::trunc | std::ios::out);
-        if (!*recording.file_) return std::nullopt;
-        recording.file_name_ = *file_name;
-        // Room for the header, which is written when the records are all counted.
-        const std::vector<char> room(recording.recorder_->header_size(), '\0');
-        recording.file_->write(room.data(), static_cast<std::streamsize>(room.size()));
-        recording.recorder_->stream_records_to(recording.file_.get());
-    }
-    return recording;
+EmfRecording::EmfRecording(const std::optional<std::string>& file_name, const EmfFrame& frame,
+                           std::string_view description)
+    : recorder_(std::make_unique<EmfRecorder>(frame, description)) {
+    if (!file_name) return;
+    file_name_ = *file_name;
+    file_ = std::make_unique<ReplacingFile>(*file_name);
+    if (file_->failed()) return;
+    // Room for the header, which is written when the records are all counted.
+    file_->append(std::vector<std::uint8_t>(recorder_->header_size(), 0));
+    recorder_->stream_records_to(file_.get());
 }
 
 std::vector<std::uint8_t> EmfRecording::finish() {
     if (file_ == nullptr) return recorder_->finish();
     recorder_->end();
-    const std::vector<std::uint8_t> header = recorder_->header();
-    file_->seekp(0);
-    file_->write(reinterpret_cast<const char*>(header.data()),
-                 static_cast<std::streamsize>(header.size()));
-    file_->close();
-    const bool written = !file_->fail();
-    file_.reset();
-    if (!written) std::remove(file_name_.c_str());
+    file_->write_at(0, recorder_->header());
+    file_->commit();
     return {};
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "platform/drawing.h"
 #include "platform/enh_metafile.h"
+#include "platform/replacing_file.h"
 
 namespace platform {
 
@@ -43,9 +43,9 @@ class EmfRecorder {
     void move_to(std::int32_t x, std::int32_t y);
     void line_to(std::int32_t x, std::int32_t y);
 
-    // Records go to `sink` in blocks as they pile up, rather than staying in memory; the header,
-    // which counts them, is written last (see EmfRecording).
-    void stream_records_to(std::ostream* sink) { sink_ = sink; }
+    // Records go to `sink` in blocks as they pile up, behind the header's room, rather than
+    // staying in memory; the header, which counts them, is written last (see EmfRecording).
+    void stream_records_to(ReplacingFile* sink) { sink_ = sink; }
 
     // Adds the end-of-file record and hands the records still held to the sink, if any; the
     // recorder then takes no more records.
@@ -73,29 +73,33 @@ class EmfRecorder {
     bool any_line_ = false;
     bool ended_ = false;
     std::int32_t bounds_[4] = {0, 0, -1, -1};
-    std::ostream* sink_ = nullptr;
+    ReplacingFile* sink_ = nullptr;
 };
 
-// A recording on its way to a file or to memory. A file recording streams its records to the
-// file as they come, behind room for the header, and writes the header when it ends.
+// A recording on its way to a file or to memory. A file recording streams its records to a
+// temporary file beside the named one as they come, behind room for the header, and puts it in
+// place of the named file when it ends (see ReplacingFile).
 class EmfRecording {
   public:
-    // Nothing if the named file cannot be created; an existing file is replaced.
-    static std::optional<EmfRecording> start(const std::optional<std::string>& file_name,
-                                             const EmfFrame& frame, std::string_view description);
+    // Into the named file (relative to the current folder; replaced when the recording ends), or
+    // into memory without a name. If the file cannot be started, failure() says why.
+    EmfRecording(const std::optional<std::string>& file_name, const EmfFrame& frame,
+                 std::string_view description);
 
     EmfRecorder& recorder() { return *recorder_; }
-    bool to_file() const { return !file_name_.empty(); }
+    bool to_file() const { return file_ != nullptr; }
     const std::string& file_name() const { return file_name_; }
+    // The system's reason why the file could not be started or written, empty while it can.
+    std::string failure() const { return file_ == nullptr ? std::string() : file_->failure(); }
 
     // Ends the recording. A memory recording gives its stream's bytes; a file recording is
-    // completed on disk and gives nothing. A file that cannot be written whole is removed rather
-    // than left behind cut short.
+    // completed on disk and gives nothing. A file that cannot be written whole is not put in
+    // place (an older file of its name is kept), and failure() says why.
     std::vector<std::uint8_t> finish();
 
   private:
     std::unique_ptr<EmfRecorder> recorder_;
-    std::unique_ptr<std::ofstream> file_;
+    std::unique_ptr<ReplacingFile> file_;
     std::string file_name_;
 };
 

@@ -24,17 +24,30 @@ struct EmfFrame {
 enum class MapMode : std::uint8_t { text = 1 };
 enum class BackgroundMode : std::uint8_t { transparent = 1, opaque = 2 };
 
-// Starts a recording, into the named file (relative to the current folder; replaced if it
-// exists) or, without a name, in memory. `description` is the picture's description in its
-// two-part form: application name, NUL, title, NUL, NUL. Nothing if it cannot be created.
-std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
-                                           const EmfFrame& frame, std::string_view description);
+// A recording started, or, when its file cannot be, the system's reason why (strerror's text).
+struct RecordingStart {
+    std::optional<Surface> recording;
+    std::string failure;
+};
+
+// Starts a recording, into the named file (relative to the current folder; replaced when the
+// recording closes) or, without a name, in memory. `description` is the picture's description in
+// its two-part form: application name, NUL, title, NUL, NUL.
+RecordingStart create_enh_metafile(const std::optional<std::string>& file_name,
+                                   const EmfFrame& frame, std::string_view description);
 
 void set_map_mode(Surface recording, MapMode mode);
 void set_background_mode(Surface recording, BackgroundMode mode);
 
-// Ends the recording (a file recording is written out) and gives the finished metafile.
-EnhMetafile close_enh_metafile(Surface recording);
+// The finished metafile; for a file recording that could not be written whole, the system's
+// reason why. Such a file is not put in place: an older file of its name stays as it was.
+struct ClosedRecording {
+    EnhMetafile metafile;
+    std::string failure;
+};
+
+// Ends the recording (a file recording is written out and put in place of the named file).
+ClosedRecording close_enh_metafile(Surface recording);
 
 // Releases a finished metafile; a file stays on disk.
 void delete_enh_metafile(EnhMetafile metafile);

@@ -71,6 +71,17 @@ void record_picture(ViewerState& state, platform::Surface recording) {
     }
 }
 
+// A file export that could not be written says so, with the file's name and the system's
+// reason, in a message box owned by the frame (the export exists under the Japanese menus only).
+void tell_export_failure(std::string_view file_name, std::string_view reason) {
+    std::string text = "EMFを保存できません: ";
+    text += file_name;
+    text += '\n';
+    text += reason;
+    platform::message_box(text, "EMF保存", platform::MessageButtons::ok,
+                          platform::MessageIcon::warning);
+}
+
 }  // namespace
 
 platform::EmfFrame emf_frame(const ViewerState& state) {
@@ -87,20 +98,26 @@ std::string emf_file_name(std::string_view base_name) {
 void write_emf(ViewerState& state, bool to_file) {
     const std::optional<std::string> file_name =
         to_file ? std::optional(emf_file_name(state.base_name)) : std::nullopt;
-    const std::optional<platform::Surface> recording =
+    const platform::RecordingStart started =
         platform::create_enh_metafile(file_name, emf_frame(state), EMF_DESCRIPTION);
-    if (!recording) return;
-    platform::set_map_mode(*recording, platform::MapMode::text);
-    platform::set_background_mode(*recording, platform::BackgroundMode::transparent);
-    platform::select_pen(*recording, state.white_pen);
+    if (!started.recording) {
+        if (file_name) tell_export_failure(*file_name, started.failure);
+        return;
+    }
+    const platform::Surface recording = *started.recording;
+    platform::set_map_mode(recording, platform::MapMode::text);
+    platform::set_background_mode(recording, platform::BackgroundMode::transparent);
+    platform::select_pen(recording, state.white_pen);
 
     state.metafile.rewind();
-    record_picture(state, *recording);
+    record_picture(state, recording);
     state.metafile.rewind();
 
-    const platform::EnhMetafile picture = platform::close_enh_metafile(*recording);
+    const platform::ClosedRecording closed = platform::close_enh_metafile(recording);
+    const platform::EnhMetafile picture = closed.metafile;
     if (to_file) {
         platform::delete_enh_metafile(picture);
+        if (!closed.failure.empty()) tell_export_failure(*file_name, closed.failure);
         return;
     }
     if (!platform::open_clipboard(platform::frame_window())) {

@@ -22,7 +22,9 @@ platform::EmfFrame emf_frame(const ViewerState& state);
 // base_name without its trailing blanks, with ".emf": a file in the current folder.
 std::string emf_file_name(std::string_view base_name);
 
-// Records the picture and hands it to the file (to_file) or the clipboard. Shows no message.
+// Records the picture and hands it to the file (to_file) or the clipboard. A file that cannot
+// be written is not put in place (an older file of its name stays whole), and a message box
+// says so; a clipboard that does not open gets nothing, without a message.
 void write_emf(ViewerState& state, bool to_file);
 
 // Menu routines: the file export ("EMF保存(&W)") and the clipboard ("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ転送(&W)").

@@ -15,16 +15,12 @@
 // and the start-up display is no slower than the median display from the menu, by CPU time and
 // within the run-to-run spread of such timings (NOISE, 10 %; both run the same code on the same
 // thread); 1 otherwise. The ratio of the two is printed.
-#include <pthread.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMetaObject>
 #include <algorithm>
 #include <atomic>
@@ -36,9 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_layer.h"
-#include "platform/window_layer.h"
-#include "viewer/shell.h"
+#include "qt_viewer_bench.h"
 
 namespace {
 
@@ -132,16 +126,6 @@ void answer_dialog(QDialog& dialog) {
     }
 }
 
-QAction* display_action() {
-    for (QAction* title : platform::qt::frame()->menuBar()->actions()) {
-        if (title->menu() == nullptr) continue;
-        for (QAction* item : title->menu()->actions()) {
-            if (item->text() == QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)")) return item;
-        }
-    }
-    return nullptr;
-}
-
 double rate(double seconds) {
     return static_cast<double>(DRAWN_RECORDS) / seconds;
 }
@@ -166,7 +150,8 @@ void bench_main() {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [] {
-                if (QAction* display = display_action()) display->trigger();
+                if (QAction* display = viewer_bench::menu_action(QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)")))
+                    display->trigger();
             },
             Qt::BlockingQueuedConnection);
         menu.push_back(report("display from the menu"));
@@ -180,24 +165,14 @@ void bench_main() {
         "%s: every display at least %.0f records/s, start-up no slower than the menu (within "
         "noise)\n",
         met ? "met" : "NOT met", TARGET_RATE);
-    std::fflush(stdout);
-    std::filesystem::remove(metafile_path);
-    std::_Exit(met ? 0 : 1);
+    viewer_bench::end_bench(met, metafile_path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("LC_ALL", "ja_JP.UTF-8", 1);  // the Japanese menus hold "ﾒﾀﾌｧｲﾙ表示(&D)"
     metafile_path =
         (std::filesystem::temp_directory_path() / "bench_display_metafile.vkm").string();
-    if (!generate_metafile()) {
-        std::fprintf(stderr, "cannot write %s\n", metafile_path.c_str());
-        return 2;
-    }
-    // main() runs on what becomes the window thread.
-    if (pthread_getcpuclockid(pthread_self(), &window_thread_clock) != 0) return 2;
-    platform::qt::set_dialog_hook(answer_dialog);
-    return platform::run_program(argc, argv, {viewer::build_menus, bench_main});
+    return viewer_bench::run_viewer_bench(argc, argv, metafile_path, generate_metafile(),
+                                          window_thread_clock, answer_dialog, bench_main);
 }

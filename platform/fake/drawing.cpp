@@ -83,25 +83,22 @@ void line_to(Surface surface, int x, int y) {
     if (target.recording) target.recording->recorder().line_to(x, y);
 }
 
-std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
-                                           const EmfFrame& frame, std::string_view description) {
+RecordingStart create_enh_metafile(const std::optional<std::string>& file_name,
+                                   const EmfFrame& frame, std::string_view description) {
     const std::string line = "create_enh_metafile " +
                              (file_name ? quote_text(*file_name) : std::string("memory")) + " " +
                              std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +
                              std::to_string(frame.right) + " " + std::to_string(frame.bottom) +
                              " " + quote_text(description);
-    std::optional<EmfRecording> recording;
-    if (state().config.metafile_can_be_created) {
-        recording = EmfRecording::start(file_name, frame, description);
-    }
-    if (!recording) {
-        record(line + " -> none");
-        return std::nullopt;
+    EmfRecording recording(file_name, frame, description);
+    if (const std::string failure = recording.failure(); !failure.empty()) {
+        record(line + " -> none " + quote_text(failure));
+        return {std::nullopt, failure};
     }
     const Surface surface{state().next_surface++};
     state().surfaces[surface.id] = fake::SurfaceState{false, {}, std::move(recording)};
     record(line + " -> " + name_of(surface));
-    return surface;
+    return {surface, {}};
 }
 
 namespace {
@@ -125,10 +122,11 @@ void set_background_mode(Surface recording, BackgroundMode mode) {
     recording_of(recording, "set_background_mode").recorder().set_background_mode(mode);
 }
 
-EnhMetafile close_enh_metafile(Surface recording) {
+ClosedRecording close_enh_metafile(Surface recording) {
     EmfRecording& finished = recording_of(recording, "close_enh_metafile");
     std::vector<std::uint8_t> bytes = finished.finish();
-    if (finished.to_file()) {
+    const std::string failure = finished.failure();
+    if (finished.to_file() && failure.empty()) {
         // A file recording ends on disk; the fake keeps a copy of its bytes for the tests.
         std::ifstream file(finished.file_name(), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), {});
@@ -136,8 +134,9 @@ EnhMetafile close_enh_metafile(Surface recording) {
     state().surfaces.erase(recording.id);
     const EnhMetafile metafile{state().next_metafile++};
     state().metafile_bytes[metafile.id] = std::move(bytes);
-    record("close_enh_metafile " + name_of(recording) + " -> " + name_of(metafile));
-    return metafile;
+    record("close_enh_metafile " + name_of(recording) + " -> " + name_of(metafile) +
+           (failure.empty() ? std::string() : " " + quote_text(failure)));
+    return {metafile, failure};
 }
 
 void delete_enh_metafile(EnhMetafile metafile) {

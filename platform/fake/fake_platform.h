@@ -29,8 +29,7 @@ namespace platform::fake {
 
 struct Config {
     Size plot_size{640, 480};
-    bool clipboard_opens = true;          // false: open_clipboard fails
-    bool metafile_can_be_created = true;  // false: create_enh_metafile gives nothing
+    bool clipboard_opens = true;  // false: open_clipboard fails
 };
 
 // Forgets the log, the script, the windows, menus, dialogs, pens, surfaces and the clipboard.

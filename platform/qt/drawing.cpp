@@ -1,7 +1,6 @@
 // Pens, drawing surfaces, the metafile recorder, the printer page and the clipboard on Qt.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QPageLayout>
 #include <cmath>
 
@@ -150,12 +149,14 @@ void line_to(Surface surface, int x, int y) {
 
 // --- Enhanced metafiles ---
 
-std::optional<Surface> create_enh_metafile(const std::optional<std::string>& file_name,
-                                           const EmfFrame& frame, std::string_view description) {
-    return on_gui([&]() -> std::optional<Surface> {
-        std::optional<EmfRecording> recording = EmfRecording::start(file_name, frame, description);
-        if (!recording) return std::nullopt;
-        return qt::add_surface(std::move(*recording));
+RecordingStart create_enh_metafile(const std::optional<std::string>& file_name,
+                                   const EmfFrame& frame, std::string_view description) {
+    return on_gui([&]() -> RecordingStart {
+        EmfRecording recording(file_name, frame, description);
+        if (const std::string failure = recording.failure(); !failure.empty()) {
+            return {std::nullopt, failure};
+        }
+        return {qt::add_surface(std::move(recording)), {}};
     });
 }
 
@@ -173,15 +174,16 @@ void set_background_mode(Surface recording, BackgroundMode mode) {
     });
 }
 
-EnhMetafile close_enh_metafile(Surface recording) {
-    return on_gui([=] {
+ClosedRecording close_enh_metafile(Surface recording) {
+    return on_gui([=]() -> ClosedRecording {
         auto* r = qt::surface_as<EmfRecording>(recording);
-        if (r == nullptr) return EnhMetafile{};
+        if (r == nullptr) return {};
         std::vector<std::uint8_t> bytes = r->finish();
+        const std::string failure = r->failure();
         drawing().surfaces.erase(recording.id);
         const EnhMetafile metafile{drawing().next_metafile++};
         drawing().metafiles[metafile.id] = std::move(bytes);
-        return metafile;
+        return {metafile, failure};
     });
 }
 
@@ -310,15 +312,10 @@ bool set_clipboard_enh_metafile(EnhMetafile metafile) {
     return on_gui([=] {
         const auto found = drawing().metafiles.find(metafile.id);
         if (!drawing().clipboard_open || found == drawing().metafiles.end()) return false;
-        const QByteArray bytes(reinterpret_cast<const char*>(found->second.data()),
-                               static_cast<qsizetype>(found->second.size()));
         // The EMF bytes under the types that LibreOffice, Inkscape and other readers of EMF ask
         // for, and beside them a PNG rendering, which every program that pastes pictures takes
         // (GIMP among them), as the platform's clipboard offers a bitmap beside a metafile.
-        auto* data = new QMimeData;
-        for (const QString& type : qt::emf_mime_types()) data->setData(type, bytes);
-        data->setData(QStringLiteral("image/png"), qt::render_emf_png(found->second));
-        QGuiApplication::clipboard()->setMimeData(data);
+        QGuiApplication::clipboard()->setMimeData(qt::emf_clipboard_data(std::move(found->second)));
         drawing().metafiles.erase(found);  // the clipboard owns it now
         return true;
     });

@@ -1,11 +1,14 @@
 #include "platform/qt/emf_render.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/emf_player.h"
+#include "platform/qt/line_raster.h"
 #include "platform/qt/surfaces.h"
 
 namespace platform::qt {
@@ -19,7 +22,35 @@ double frame_to_pixels(std::int32_t length, std::int32_t device_pixels,
     return static_cast<double>(length) * 10.0 * device_pixels / device_micrometres;
 }
 
+const QString PNG_TYPE = QStringLiteral("image/png");
+
+class EmfMimeData : public QMimeData {
+  public:
+    explicit EmfMimeData(std::vector<std::uint8_t> stream) : stream_(std::move(stream)) {}
+
+    QStringList formats() const override { return emf_mime_types() << PNG_TYPE; }
+
+  protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (type == PNG_TYPE) {
+            if (!png_) png_ = render_emf_png(stream_);
+            return *png_;
+        }
+        if (!emf_mime_types().contains(type)) return {};
+        return QByteArray(reinterpret_cast<const char*>(stream_.data()),
+                          static_cast<qsizetype>(stream_.size()));
+    }
+
+  private:
+    std::vector<std::uint8_t> stream_;
+    mutable std::optional<QByteArray> png_;
+};
+
 }  // namespace
+
+QMimeData* emf_clipboard_data(std::vector<std::uint8_t> stream) {
+    return new EmfMimeData(std::move(stream));
+}
 
 QStringList emf_mime_types() {
     return {QStringLiteral("image/emf"), QStringLiteral("image/x-emf"),
@@ -50,29 +81,44 @@ QImage render_emf(std::span<const std::uint8_t> stream) {
             std::lround(1e6 * header->device_y / header->device_micrometres_y * scale)));
     }
 
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    QPen pen(Qt::black);
-    QPointF position;
+    // Solid one-pixel pens, the export's, are drawn as the screen draws them: straight into the
+    // picture's pixels, at a cost that does not grow with a line's length beyond the picture.
+    // Other pens go through a painter, made when the first of them comes.
+    std::optional<QPainter> painter;
+    PenSpec pen;
+    QPoint position;
+    const auto pixel = [scale](std::int32_t x, std::int32_t y) {
+        const auto scaled = [scale](std::int32_t v) {
+            return static_cast<int>(std::clamp(std::lround(v * scale), -32768L, 32767L));
+        };
+        return QPoint(scaled(x), scaled(y));
+    };
+    const auto line_to = [&](std::int32_t x, std::int32_t y) {
+        const QPoint to(x, y);
+        if (pen.style == PenStyle::solid && pen.width <= 1) {
+            draw_line(image, pixel(position.x(), position.y()), pixel(x, y),
+                      qRgb(pen.colour.red, pen.colour.green, pen.colour.blue));
+        } else {
+            if (!painter) {
+                painter.emplace(&image);
+                painter->scale(scale, scale);
+            }
+            QPen wide = to_qpen(pen);
+            wide.setCosmetic(true);
+            painter->setPen(wide);
+            painter->drawLine(position, to);
+        }
+        position = to;
+    };
     play_emf(stream, {
-                         .select_pen =
-                             [&](const PenSpec& spec) {
-                                 pen = to_qpen(spec);
-                                 pen.setCosmetic(true);
-                             },
+                         .select_pen = [&](const PenSpec& spec) { pen = spec; },
                          .move_to =
                              [&](std::int32_t x, std::int32_t y) {
-                                 position = {x * 1.0, y * 1.0};
+                                 position = {x, y};
                              },
-                         .line_to =
-                             [&](std::int32_t x, std::int32_t y) {
-                                 const QPointF to(x, y);
-                                 painter.setPen(pen);
-                                 painter.drawLine(position, to);
-                                 position = to;
-                             },
+                         .line_to = line_to,
                      });
-    painter.end();
+    if (painter) painter->end();
     return image;
 }
 
@@ -82,7 +128,10 @@ QByteArray render_emf_png(std::span<const std::uint8_t> stream) {
     if (image.isNull()) return png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // zlib's fastest level: a plot is mostly white, so it still packs well.
+    QImageWriter writer(&buffer, "PNG");
+    writer.setCompression(1);
+    writer.write(image);
     return png;
 }
 

@@ -3,9 +3,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMimeData>
 #include <QStringList>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform::qt {
 
@@ -23,5 +25,10 @@ QImage render_emf(std::span<const std::uint8_t> stream);
 
 // The rendering as PNG bytes (empty when there is none).
 QByteArray render_emf_png(std::span<const std::uint8_t> stream);
+
+// What the clipboard holds for a recorded metafile: its bytes under emf_mime_types(), and beside
+// them "image/png", rendered only when a program asks for that type, and then once. Copying
+// thus costs no drawing at all until a program that pastes bitmaps only takes the picture.
+QMimeData* emf_clipboard_data(std::vector<std::uint8_t> stream);
 
 }  // namespace platform::qt

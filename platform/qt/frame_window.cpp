@@ -2,9 +2,11 @@
 #include "platform/qt/frame_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -18,10 +20,12 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "platform/code_page.h"
 #include "platform/qt/plot_surface.h"
 #include "platform/qt/program_icon.h"
+#include "platform/replacing_file.h"
 
 namespace platform::qt {
 
@@ -335,10 +339,22 @@ void FrameWindow::save_picture() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     if (exec_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    if (!plot_->image().save(dialog.selectedFiles().front(), "BMP")) {
-        QMessageBox::warning(this, QStringLiteral("Save"),
-                             QStringLiteral("The picture could not be saved."));
-    }
+    const QString name = dialog.selectedFiles().front();
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    plot_->image().save(&buffer, "BMP");
+    // Written beside the chosen name and put in its place when complete, so that a save that
+    // fails or is interrupted keeps an older file of that name whole.
+    ReplacingFile file(QFile::encodeName(name).toStdString());
+    file.append(std::span(reinterpret_cast<const std::uint8_t*>(bitmap.constData()),
+                          static_cast<std::size_t>(bitmap.size())));
+    if (file.commit()) return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Save"),
+                    QStringLiteral("The picture could not be saved: ") + name + QLatin1Char('\n') +
+                        QString::fromLocal8Bit(file.failure()),
+                    QMessageBox::Ok, this);
+    exec_modal(box);
 }
 
 void FrameWindow::arrange_icons() {

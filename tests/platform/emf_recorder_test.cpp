@@ -174,14 +174,14 @@ TEST(EmfRecording, FileHoldsTheSameBytesAsMemory) {
             r.line_to(i % 997, i % 991 - 500);
         }
     };
-    auto on_disk = EmfRecording::start(name, {0, 0, 1016, 1016}, "VORA-KX");
-    auto in_memory = EmfRecording::start(std::nullopt, {0, 0, 1016, 1016}, "VORA-KX");
-    ASSERT_TRUE(on_disk);
-    ASSERT_TRUE(in_memory);
-    draw(on_disk->recorder());
-    draw(in_memory->recorder());
-    EXPECT_TRUE(on_disk->finish().empty());
-    const std::vector<std::uint8_t> expected = in_memory->finish();
+    EmfRecording on_disk(name, {0, 0, 1016, 1016}, "VORA-KX");
+    EmfRecording in_memory(std::nullopt, {0, 0, 1016, 1016}, "VORA-KX");
+    ASSERT_EQ(on_disk.failure(), "");
+    draw(on_disk.recorder());
+    draw(in_memory.recorder());
+    EXPECT_TRUE(on_disk.finish().empty());
+    EXPECT_EQ(on_disk.failure(), "");
+    const std::vector<std::uint8_t> expected = in_memory.finish();
     std::ifstream file(name, std::ios::binary);
     const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(written, expected);

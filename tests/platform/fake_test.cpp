@@ -330,11 +330,12 @@ TEST_F(FakeTest, ColourDialogEditsTheCustomColours) {
 
 TEST_F(FakeTest, MetafileToTheClipboard) {
     const auto recording =
-        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10));
+        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10))
+            .recording;
     ASSERT_TRUE(recording);
     set_map_mode(*recording, MapMode::text);
     set_background_mode(*recording, BackgroundMode::transparent);
-    const EnhMetafile picture = close_enh_metafile(*recording);
+    const EnhMetafile picture = close_enh_metafile(*recording).metafile;
     ASSERT_TRUE(open_clipboard(frame_window()));
     empty_clipboard();
     set_clipboard_enh_metafile(picture);
@@ -349,16 +350,22 @@ TEST_F(FakeTest, MetafileToTheClipboard) {
 }
 
 TEST_F(FolderTest, MetafileRecordingIsWrittenToItsFile) {
-    EXPECT_FALSE(create_enh_metafile(std::string("no/such/folder/x.emf"), {}, ""));
+    const RecordingStart missing = create_enh_metafile(std::string("no/such/folder/x.emf"), {}, "");
+    EXPECT_FALSE(missing.recording);
+    EXPECT_EQ(missing.failure, "No such file or directory");
     EXPECT_EQ(fake::log().back(),
-              "create_enh_metafile \"no/such/folder/x.emf\" 0 0 0 0 \"\" -> none");
-    const auto recording = create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "");
+              "create_enh_metafile \"no/such/folder/x.emf\" 0 0 0 0 \"\" -> none "
+              "\"No such file or directory\"");
+    const auto recording =
+        create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "").recording;
     ASSERT_TRUE(recording);
     const Pen pen = create_pen(PenStyle::solid, 1, Rgb{0, 255, 255});
     select_pen(*recording, pen);
     move_to(*recording, 10, 10);
     line_to(*recording, 20, 30);
-    const EnhMetafile picture = close_enh_metafile(*recording);
+    const ClosedRecording closed = close_enh_metafile(*recording);
+    EXPECT_EQ(closed.failure, "");
+    const EnhMetafile picture = closed.metafile;
     delete_enh_metafile(picture);
     std::ifstream file(scratch_ / "survey.emf", std::ios::binary);
     const std::vector<std::uint8_t> on_disk((std::istreambuf_iterator<char>(file)), {});
@@ -369,8 +376,7 @@ TEST_F(FolderTest, MetafileRecordingIsWrittenToItsFile) {
 }
 
 TEST_F(FakeTest, FailuresThatTheConfigurationAsksFor) {
-    fake::reset({Size{640, 480}, false, false});
-    EXPECT_FALSE(create_enh_metafile(std::string("x.emf"), {}, ""));
+    fake::reset({Size{640, 480}, false});
     EXPECT_FALSE(open_clipboard(frame_window()));
     EXPECT_THROW(empty_clipboard(), fake::ScriptError);
 }

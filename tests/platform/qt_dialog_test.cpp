@@ -453,10 +453,11 @@ TEST_F(QtDialogTest, ColourDialogShowsAndKeepsTheCustomColours) {
 
 TEST_F(QtDialogTest, MetafileOnTheClipboard) {
     const auto recording =
-        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10));
+        create_enh_metafile(std::nullopt, {0, 0, 1016, 1016}, std::string("VORA-KX\0\0\0", 10))
+            .recording;
     ASSERT_TRUE(recording);
     set_map_mode(*recording, MapMode::text);
-    const EnhMetafile picture = close_enh_metafile(*recording);
+    const EnhMetafile picture = close_enh_metafile(*recording).metafile;
     ASSERT_TRUE(open_clipboard(frame_window()));
     EXPECT_FALSE(open_clipboard(frame_window()));  // open already
     empty_clipboard();
@@ -468,11 +469,92 @@ TEST_F(QtDialogTest, MetafileOnTheClipboard) {
     EXPECT_FALSE(set_clipboard_enh_metafile(picture));  // the clipboard owns it now
 }
 
-TEST_F(QtFolderTest, MetafileFileIsWrittenOnClose) {
-    EXPECT_FALSE(create_enh_metafile(std::string("no/such/folder/x.emf"), {}, ""));
-    const auto recording = create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "");
+// Puts a recording of `lines` on the clipboard: each line is (pen colour, from, to) in a picture
+// of the given frame (hundredths of a millimetre; 50.8 make a pixel).
+struct ColouredLine {
+    Rgb colour;
+    QPoint from;
+    QPoint to;
+};
+void copy_lines(const EmfFrame& frame, const std::vector<ColouredLine>& lines) {
+    const auto recording = create_enh_metafile(std::nullopt, frame, "").recording;
     ASSERT_TRUE(recording);
-    delete_enh_metafile(close_enh_metafile(*recording));
+    std::vector<Pen> pens;
+    for (const ColouredLine& line : lines) {
+        pens.push_back(create_pen(PenStyle::solid, 1, line.colour));
+        select_pen(*recording, pens.back());
+        move_to(*recording, line.from.x(), line.from.y());
+        line_to(*recording, line.to.x(), line.to.y());
+    }
+    const EnhMetafile picture = close_enh_metafile(*recording).metafile;
+    ASSERT_TRUE(open_clipboard(frame_window()));
+    empty_clipboard();
+    EXPECT_TRUE(set_clipboard_enh_metafile(picture));
+    close_clipboard();
+    for (const Pen pen : pens) delete_pen(pen);
+}
+
+QImage clipboard_png() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data != nullptr && data->hasFormat(QStringLiteral("image/png")));
+    QImage picture;
+    if (data != nullptr) picture.loadFromData(data->data(QStringLiteral("image/png")), "PNG");
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// The PNG beside the metafile, asked for after the copy: every pixel of a picture of four lines,
+// each pixel of a line the one nearest to it at each step along its longer axis, both ends
+// included, on white.
+TEST_F(QtDialogTest, ClipboardPngHoldsThePixelsOfTheLines) {
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, magenta{255, 0, 255};
+    // 10160 x 5080 hundredths of a millimetre are 200 x 100 pixels.
+    copy_lines({0, 0, 10160, 5080}, {{red, {10, 10}, {60, 10}},
+                                     {green, {5, 90}, {5, 20}},
+                                     {blue, {100, 10}, {180, 90}},
+                                     {magenta, {20, 95}, {190, 41}}});
+    QImage expected(200, 100, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    for (int x = 10; x <= 60; ++x) expected.setPixel(x, 10, qRgb(255, 0, 0));
+    for (int y = 20; y <= 90; ++y) expected.setPixel(5, y, qRgb(0, 255, 0));
+    for (int k = 0; k <= 80; ++k) expected.setPixel(100 + k, 10 + k, qRgb(0, 0, 255));
+    // 54 down over 170 across: k x 54 / 170 is never a half, so the nearest row is plain.
+    for (int k = 0; k <= 170; ++k) {
+        const int y = 95 - static_cast<int>(std::lround(k * 54.0 / 170.0));
+        expected.setPixel(20 + k, y, qRgb(255, 0, 255));
+    }
+    const QImage picture = clipboard_png();
+    ASSERT_EQ(picture.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (picture.pixel(x, y) != expected.pixel(x, y)) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// A picture wider than 4096 pixels is rendered scaled down to that width.
+TEST_F(QtDialogTest, ClipboardPngOfALargePictureIsScaledDown) {
+    // 416154 hundredths of a millimetre are 8192.0 pixels: the scale is one half.
+    copy_lines({0, 0, 416154, 10160}, {{Rgb{255, 0, 0}, {0, 100}, {8000, 100}}});
+    const QImage picture = clipboard_png();
+    EXPECT_EQ(picture.size(), QSize(4096, 100));
+    EXPECT_EQ(picture.pixel(0, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(4000, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(4001, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(2000, 49), qRgb(255, 255, 255));
+}
+
+TEST_F(QtFolderTest, MetafileFileIsWrittenOnClose) {
+    const RecordingStart missing = create_enh_metafile(std::string("no/such/folder/x.emf"), {}, "");
+    EXPECT_FALSE(missing.recording);
+    EXPECT_EQ(missing.failure, "No such file or directory");
+    const auto recording =
+        create_enh_metafile(std::string("survey.emf"), {0, 0, 1016, 1016}, "").recording;
+    ASSERT_TRUE(recording);
+    const ClosedRecording closed = close_enh_metafile(*recording);
+    EXPECT_EQ(closed.failure, "");
+    delete_enh_metafile(closed.metafile);
     std::ifstream file("survey.emf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
     ASSERT_GE(bytes.size(), 108u);

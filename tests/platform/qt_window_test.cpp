@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -406,6 +409,44 @@ TEST_F(QtWindowTest, CopyPutsThePictureOrTheTextOnTheClipboard) {
     frame_window_widget().run_command(Command::copy);
     EXPECT_EQ(clipboard->text(), QStringLiteral("status"));
     EXPECT_FALSE(clipboard->mimeData()->hasImage());
+}
+
+// The layer's Save writes the plot as a bitmap and puts it in place of the chosen name; a name
+// that cannot be written is reported, owned by the frame, with the name and the system's
+// reason, and leaves no file behind.
+TEST_F(QtWindowTest, SaveWritesTheBitmapOrSaysWhyNot) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString good = folder.filePath(QStringLiteral("plot.bmp"));
+    const QString gone = folder.filePath(QStringLiteral("gone/plot.bmp"));
+    QString chosen;
+    QStringList shown;
+    qt::set_dialog_hook([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(chosen);
+            dialog.accept();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            EXPECT_EQ(box->parentWidget(), qt::frame());
+            shown.append(box->windowTitle() + " | " + box->text());
+        }
+        dialog.reject();
+    });
+    const auto names = [&] {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    chosen = good;
+    frame_window_widget().run_command(Command::save);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QImage(good).size(), QSize(400, 300));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("plot.bmp")});
+    chosen = gone;  // in a folder that does not exist
+    frame_window_widget().run_command(Command::save);
+    EXPECT_EQ(shown, QStringList{"Save | The picture could not be saved: " + gone +
+                                 "\nNo such file or directory"});
+    EXPECT_EQ(names(), QStringList{QStringLiteral("plot.bmp")});
 }
 
 TEST_F(QtWindowTest, PasteShowsTheClipboardTextAndClearPasteEmptiesIt) {

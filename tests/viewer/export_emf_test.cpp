@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <set>
 
 #include "fake_viewer.h"
+#include "interrupted_save.h"
 #include "platform/drawing.h"
 #include "viewer/plot_record.h"
 
@@ -18,6 +28,7 @@ namespace fake = platform::fake;
 using viewer_test::FakeViewer;
 using viewer_test::join;
 using viewer_test::Lines;
+using viewer_test::names_in;
 
 // The paper pens are pen1 (white, paper pen 0) to pen17 (paper pen 16); the white pen is pen18.
 std::string paper_pen(int index) {
@@ -238,20 +249,155 @@ TEST_F(ExportEmf, AClipboardThatDoesNotOpenGetsNothing) {
     EXPECT_FALSE(fake::clipboard_enh_metafile());
 }
 
-TEST_F(ExportEmf, AFileThatCannotBeCreatedStopsBeforeReading) {
+// The message box of an export that cannot be written: the file's name and the system's reason.
+std::string failure_box(const std::string& name, const std::string& reason) {
+    return "message_box \"EMFを保存できません: " + name + "\\n" + reason +
+           "\" \"EMF保存\" ok warning -> ok";
+}
+
+// A tmpfs of its own, mounted on a folder, with the options given (only root may mount).
+class SmallDisk {
+  public:
+    SmallDisk(const std::filesystem::path& folder, const std::string& options) : folder_(folder) {
+        std::filesystem::create_directory(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount(folder_.c_str());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    void make_read_only() {
+        ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    }
+
+  private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+constexpr std::string_view OLD_EXPORT = "the export made before, kept whole";
+
+// A plot of `draws` lines: its export takes some 20 bytes a line.
+std::string long_plot(int draws) {
+    std::string plot = "0 0 2 3\n";
+    for (int i = 1; i <= draws; ++i) {
+        plot += std::to_string(i % 1000 * 10) + " " + std::to_string(i % 997 * 10) + " " +
+                std::to_string(i / 50 % 15 + 1) + " 2\n";
+    }
+    return plot + "0 0 0 999\n";
+}
+
+// An export whose file cannot be created says so before reading the metafile, and leaves the
+// folder as it was.
+TEST_F(ExportEmf, AFileThatCannotBeCreatedIsReportedBeforeReading) {
     load(THREE_PAGES);
     viewer.state.search_address = 1;
-    // The name is taken by a folder.
-    std::filesystem::create_directory(viewer.folder.path() / "survey.emf");
-    viewer::write_emf(viewer.state, true);
-    EXPECT_EQ(
-        fake::log(),
-        Lines{"create_enh_metafile \"survey.emf\" 0 0 1524 1524 \"VORA-KX\\0\\0\\0\" -> none"});
-    EXPECT_TRUE(std::filesystem::is_directory(viewer.folder.path() / "survey.emf"));
-    // The metafile was not read, nor rewound: it is still where the scan left it, at its end.
-    viewer::PlotRecord record;
-    EXPECT_EQ(viewer::read_plot_record(viewer.state.metafile, record),
-              viewer::ReadOutcome::end_of_file);
+    const std::filesystem::path folder = viewer.folder.path();
+    const struct {
+        const char* what;
+        std::string base_name;
+        std::string reason;
+    } cases[] = {
+        {"a folder in the way", "survey", "Is a directory"},
+        {"a name too long", std::string(300, 'n'), "File name too long"},
+        {"a folder that does not exist", "gone/survey", "No such file or directory"},
+    };
+    std::filesystem::create_directory(folder / "survey.emf");
+    for (const auto& c : cases) {
+        fake::clear_log();
+        fake::script(fake::MessageBoxAnswer{});
+        const std::set<std::string> before = names_in(folder);
+        viewer.state.base_name = c.base_name;
+        const std::string name = c.base_name + ".emf";
+        viewer::write_emf(viewer.state, true);
+        EXPECT_EQ(fake::log(),
+                  (Lines{"create_enh_metafile \"" + name +
+                             "\" 0 0 1524 1524 \"VORA-KX\\0\\0\\0\" -> none \"" + c.reason + "\"",
+                         failure_box(name, c.reason)}))
+            << c.what;
+        EXPECT_EQ(names_in(folder), before) << c.what;
+        // The metafile was not read, nor rewound: it is still where the scan left it, at its end.
+        viewer::PlotRecord record;
+        EXPECT_EQ(viewer::read_plot_record(viewer.state.metafile, record),
+                  viewer::ReadOutcome::end_of_file)
+            << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "survey.emf"));
+}
+
+// On a read-only folder and on a disk that fills during the export, the old export stays whole
+// and no other file is left.
+TEST_F(ExportEmf, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root, as CI runs";
+    load(long_plot(20000));  // some 400 KB of records
+    viewer.state.search_address = 1;
+    const struct {
+        const char* what;
+        bool read_only;
+        Lines log_end;
+    } cases[] = {
+        // Extent 0 to 999 by 0 to 996: (999 x 25400 + 508000) / 500 = 51765.2 and
+        // (996 x 25400 + 508000) / 500 = 51612.8.
+        {"a read-only folder",
+         true,
+         {"create_enh_metafile \"survey.emf\" 0 0 51765 51612 \"VORA-KX\\0\\0\\0\" -> none "
+          "\"Read-only file system\"",
+          failure_box("survey.emf", "Read-only file system")}},
+        {"a full disk",
+         false,
+         {"close_enh_metafile surface1 -> emf1 \"No space left on device\"",
+          "delete_enh_metafile emf1", failure_box("survey.emf", "No space left on device")}},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path disk = viewer.folder.path() / "disk";
+        SmallDisk small(disk, "size=128k");
+        // A container without the right to mount refuses even root (CI's machines allow it).
+        if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
+        ASSERT_TRUE(small.mounted()) << std::strerror(errno);
+        {
+            std::ofstream old(disk / "survey.emf", std::ios::binary);
+            old << OLD_EXPORT;
+        }
+        if (c.read_only) small.make_read_only();
+        std::filesystem::current_path(disk);
+        fake::clear_log();
+        fake::script(fake::MessageBoxAnswer{});
+        viewer.state.base_name = "survey";
+        viewer::write_emf(viewer.state, true);
+        std::filesystem::current_path(viewer.folder.path());
+        const Lines log = fake::log();
+        ASSERT_GE(log.size(), c.log_end.size()) << c.what;
+        EXPECT_EQ(Lines(log.end() - static_cast<std::ptrdiff_t>(c.log_end.size()), log.end()),
+                  c.log_end)
+            << c.what;
+        EXPECT_EQ(names_in(disk), std::set<std::string>{"survey.emf"}) << c.what;
+        std::ifstream old(disk / "survey.emf", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), OLD_EXPORT) << c.what;
+    }
+}
+
+// An ending signal in the middle of an export: the program ends by it, the old export is whole
+// and the temporary file is gone.
+TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
+    load(long_plot(400000));  // some 8 MB of records
+    viewer.state.base_name = "survey";
+    viewer.state.use_search_address = false;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        viewer.folder.write("survey.emf", OLD_EXPORT);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As a program started from a terminal: both signals end it.
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            viewer::write_emf(viewer.state, true);
+            std::_Exit(0);
+        }
+        viewer_test::interrupt_save(child, signal, viewer.folder.path(), "survey.emf", OLD_EXPORT);
+    }
 }
 
 TEST_F(ExportEmf, ARecordThatNoLongerReadsEndsThePass) {
