@@ -13,8 +13,10 @@ namespace {
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The one piece of state the handler touches.
+// The state the handler touches: the signal that arrived, and whether a write that gives way to
+// it is running.
 volatile std::sig_atomic_t pending_signal = 0;
+volatile std::sig_atomic_t yielding_write = 0;
 
 extern "C" void note_ending_signal(int signal) {
     if (pending_signal != 0) {
@@ -25,7 +27,11 @@ extern "C" void note_ending_signal(int signal) {
         return;
     }
     pending_signal = signal;
+    if (yielding_write != 0) ::alarm(1);  // async-signal-safe; see YieldingWrite
 }
+
+// The alarm only has to interrupt a waiting write: its handler does nothing.
+extern "C" void wake_waiting_write(int) {}
 
 sigset_t ending_signal_set() {
     sigset_t set;
@@ -52,6 +58,8 @@ void install_ending_handlers() {
         if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+    action.sa_handler = wake_waiting_write;
+    ::sigaction(SIGALRM, &action, nullptr);
 }
 
 }  // namespace
@@ -90,6 +98,16 @@ void wait_for_descriptor_whatever_comes(int fd, short events) {
     pollfd ready{fd, events, 0};
     while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
     }
+}
+
+YieldingWrite::YieldingWrite(bool active) : active_(active) {
+    if (active_) yielding_write = 1;
+}
+
+YieldingWrite::~YieldingWrite() {
+    if (!active_) return;
+    yielding_write = 0;
+    if (pending_signal != 0) ::alarm(0);
 }
 
 void end_by_signal(int signal) {

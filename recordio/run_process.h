@@ -34,6 +34,22 @@ bool wait_for_descriptor(int fd, short events);
 // The same wait, deaf to the ending signals: for the closing that one of them has started.
 void wait_for_descriptor_whatever_comes(int fd, short events);
 
+// Marks a write that gives way to the ending signals, for as long as it lives. A signal that
+// arrives between the write's last look at the signals and the system call that then waits for a
+// reader would go unseen until the reader reads; so while such a write runs, the handler also sets
+// an alarm, whose own signal (caught, doing nothing) ends that wait within a second. Leaving the
+// write cancels the alarm. `active` false marks nothing: a write that carries on whatever comes.
+class YieldingWrite {
+  public:
+    explicit YieldingWrite(bool active);
+    ~YieldingWrite();
+    YieldingWrite(const YieldingWrite&) = delete;
+    YieldingWrite& operator=(const YieldingWrite&) = delete;
+
+  private:
+    bool active_;
+};
+
 // Ends the process by the signal's default action, as if the handler had never been installed;
 // the exit status is 128 + the signal number only should that action not end the process.
 [[noreturn]] void end_by_signal(int signal);

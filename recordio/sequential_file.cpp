@@ -108,6 +108,7 @@ RunState& run_state() {
 // while a blocking write waits (which then returns early); any other write carries on.
 Condition write_all(int fd, std::string_view bytes, bool yields, std::size_t& written) {
     written = 0;
+    const YieldingWrite watch(yields);
     while (written < bytes.size()) {
         if (yields && pending_ending_signal() != 0) return {0, false, true};
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

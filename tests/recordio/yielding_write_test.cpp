@@ -1,0 +1,57 @@
+// An ending signal that arrives after a console write has looked for one, but before the write
+// starts to wait for a reader that does not read, must still end that wait.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include "recordio/run_process.h"
+
+namespace {
+
+// In a child of its own, as the handlers are the whole process's: a pipe nobody reads, filled to
+// the brim; the signal arrives between the look and the write; the write must return EINTR.
+// The child's exit status: 0 so, 1 when the write returned anything else.
+[[noreturn]] void write_after_the_look_in_child(bool yielding) {
+    recordio::prepare_run_process();
+    int ends[2];
+    if (::pipe(ends) != 0) std::_Exit(2);
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const char byte = 'x';
+    while (::write(ends[1], &byte, 1) == 1) {
+    }
+    ::fcntl(ends[1], F_SETFL, 0);
+    const recordio::YieldingWrite watch(yielding);
+    std::raise(SIGTERM);
+    const bool interrupted = ::write(ends[1], &byte, 1) < 0 && errno == EINTR;
+    std::_Exit(interrupted ? 0 : 1);
+}
+
+// Waits up to `seconds` for the child; kills it when it is still waiting then.
+// Returns its exit status, or -1 when it had to be killed.
+int status_within(pid_t child, int seconds) {
+    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+        }
+        const timespec step{0, 100'000'000};
+        ::nanosleep(&step, nullptr);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST(YieldingWrite, ASignalJustBeforeTheWriteStillEndsItsWait) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) write_after_the_look_in_child(true);
+    EXPECT_EQ(status_within(child, 10), 0);
+}
+
+}  // namespace
