@@ -1,13 +1,18 @@
 #include "platform/qt/print_target.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "platform/code_page.h"
@@ -33,6 +38,79 @@ std::optional<QString> file_refusal(const QString& file_name) {
     if (file.isDir()) return system_reason(EISDIR);
     if (::access(path.constData(), W_OK) != 0) return system_reason(errno);
     return std::nullopt;
+}
+
+bool japanese_menus() {
+    return ansi_code_page() == CODE_PAGE_JAPANESE;
+}
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Whether a PDF file of `size` bytes ends with its trailer's "%%EOF", perhaps followed by a line
+// end: Qt writes the trailer last, so a file whose writes failed lacks it.
+bool ends_with_trailer(int fd, off_t size) {
+    std::array<char, 7> tail{};  // "%%EOF\r\n" at most
+    const off_t from = std::max<off_t>(size - static_cast<off_t>(tail.size()), 0);
+    const ssize_t read = ::pread(fd, tail.data(), tail.size(), from);
+    if (read < 0) return false;
+    std::string_view text(tail.data(), static_cast<std::size_t>(read));
+    for (const std::string_view line_end : {"\r\n", "\n", "\r"}) {
+        if (text.ends_with(line_end)) {
+            text.remove_suffix(line_end.size());
+            break;
+        }
+    }
+    return text.ends_with("%%EOF");
+}
+
+// Why the file system stops a file from growing (a full disk, a quota, a size limit, a failing
+// device): the answer to appending up to a megabyte to it. Qt's PDF output keeps the error of its
+// own writes to itself, so the file is asked again. Nothing when the file grows.
+std::optional<QString> growth_refusal(const QByteArray& path) {
+    static const std::array<char, 64 * 1024> zeros{};
+    const Descriptor fd(::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (fd.get() < 0) return system_reason(errno);
+    for (int chunk = 0; chunk < 16; ++chunk) {
+        if (::write(fd.get(), zeros.data(), zeros.size()) < 0 && errno != EINTR) {
+            return system_reason(errno);
+        }
+    }
+    return std::nullopt;
+}
+
+// Why the PDF file that Qt has just closed is not whole: gone, a folder in its place, or cut
+// short. A file cut short is removed, so that nobody takes it for the print; the reason is the
+// file system's, else that the file was incomplete. A device or pipe chosen as the file takes
+// the bytes as they come and cannot be read back: nothing is said of it.
+std::optional<QString> written_file_failure(const QString& file_name) {
+    const QByteArray path = QFile::encodeName(QFileInfo(file_name).absoluteFilePath());
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) return system_reason(errno);
+    if (S_ISDIR(status.st_mode)) return system_reason(EISDIR);
+    if (!S_ISREG(status.st_mode)) return std::nullopt;
+    {
+        const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0) return system_reason(errno);
+        if (ends_with_trailer(fd.get(), status.st_size)) return std::nullopt;
+    }
+    std::optional<QString> reason = growth_refusal(path);
+    ::unlink(path.constData());
+    if (reason) return reason;
+    return japanese_menus() ? QStringLiteral("ファイルが不完全です。")
+                            : QStringLiteral("The file is incomplete.");
 }
 
 // A printer of Qt's CUPS support; "queue/instance" names an instance of the queue.
@@ -135,6 +213,7 @@ int newest_job(const QPrinter& printer) {
 }
 
 std::optional<QString> job_failure(const QPrinter& printer, int newest_before) {
+    if (!printer.outputFileName().isEmpty()) return written_file_failure(printer.outputFileName());
     if (!is_queue(printer)) return std::nullopt;
     // Qt's print engine has just handed the document over with cupsPrintFile on this thread, so
     // the last status is the queue's answer to it.
@@ -158,7 +237,7 @@ std::optional<QString> job_failure(const QPrinter& printer, int newest_before) {
 void tell_print_failure(const QPrinter& printer, const std::optional<QString>& reason) {
     const QString target =
         printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
+    const bool japanese = japanese_menus();
     QString text = (japanese ? QStringLiteral("印刷できません: ")
                              : QStringLiteral("The document could not be printed: ")) +
                    target;

@@ -1,6 +1,7 @@
 // What the print system says of a print job's target, a CUPS queue or a file, before the job
 // starts and after it has been handed over. QPrinter hands a document to CUPS only when it ends
-// and keeps quiet about the outcome, so the queue and the job are asked through libcups.
+// and keeps quiet about the outcome, so the queue and the job are asked through libcups; nor does
+// it tell of a failed write to a file, so the file is read back.
 #pragma once
 
 #include <QString>
@@ -20,8 +21,9 @@ std::optional<QString> target_refusal(const QPrinter& printer);
 int newest_job(const QPrinter& printer);
 
 // Right after the document has been handed over: why the queue did not take it, or why it has
-// already given the job up (aborted, cancelled, stopped). Nothing when the queue holds the job
-// or has printed it, and always nothing for a file.
+// already given the job up (aborted, cancelled, stopped); for a file, why the PDF written is not
+// whole (a file cut short, by a full disk for one, is removed). Nothing when the queue holds the
+// job or has printed it, or when the file is whole.
 std::optional<QString> job_failure(const QPrinter& printer, int newest_before);
 
 // Tells the user in a message box owned by the frame that the document could not be printed on

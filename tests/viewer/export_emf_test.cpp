@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "fake_viewer.h"
 #include "interrupted_save.h"
 #include "platform/drawing.h"
+#include "small_disk.h"
 #include "viewer/plot_record.h"
 
 namespace {
@@ -28,7 +28,9 @@ namespace fake = platform::fake;
 using viewer_test::FakeViewer;
 using viewer_test::join;
 using viewer_test::Lines;
+using viewer_test::long_plot;
 using viewer_test::names_in;
+using viewer_test::SmallDisk;
 
 // The paper pens are pen1 (white, paper pen 0) to pen17 (paper pen 16); the white pen is pen18.
 std::string paper_pen(int index) {
@@ -255,40 +257,7 @@ std::string failure_box(const std::string& name, const std::string& reason) {
            "\" \"EMF保存\" ok warning -> ok";
 }
 
-// A tmpfs of its own, mounted on a folder, with the options given (only root may mount).
-class SmallDisk {
-  public:
-    SmallDisk(const std::filesystem::path& folder, const std::string& options) : folder_(folder) {
-        std::filesystem::create_directory(folder_);
-        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount(folder_.c_str());
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    void make_read_only() {
-        ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
-            << std::strerror(errno);
-    }
-
-  private:
-    std::filesystem::path folder_;
-    bool mounted_ = false;
-};
-
 constexpr std::string_view OLD_EXPORT = "the export made before, kept whole";
-
-// A plot of `draws` lines: its export takes some 20 bytes a line.
-std::string long_plot(int draws) {
-    std::string plot = "0 0 2 3\n";
-    for (int i = 1; i <= draws; ++i) {
-        plot += std::to_string(i % 1000 * 10) + " " + std::to_string(i % 997 * 10) + " " +
-                std::to_string(i / 50 % 15 + 1) + " 2\n";
-    }
-    return plot + "0 0 0 999\n";
-}
 
 // An export whose file cannot be created says so before reading the metafile, and leaves the
 // folder as it was.

@@ -23,8 +23,10 @@
 #include <QSpinBox>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +40,7 @@
 #include "platform/printer.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
+#include "small_disk.h"
 #include "viewer/print_metafile.h"
 #include "viewer/scan_metafile.h"
 #include "viewer/shell.h"
@@ -556,6 +559,56 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
                                         c.file + QLatin1Char('\n') + c.reason});
         // The dialog failed: no page was started, so the report window lists none.
         EXPECT_FALSE(state.report_window_open);
+    }
+}
+
+// A PDF file whose disk fills while Qt writes it: Qt says nothing of the failed writes, the layer
+// finds the file cut short when the document ends, removes it and tells the user with the file
+// system's reason. The same plot on a disk with room prints whole.
+TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root, as CI runs";
+    // Some 60000 lines on one sheet: a PDF of some 300 KB.
+    const fs::path plot = folder / "long.vkm";
+    write_text(plot, viewer_test::long_plot(60000));
+    ASSERT_TRUE(state.metafile.open(plot.string()));
+    ASSERT_TRUE(viewer::scan_metafile(state));
+    state.search_address = 1;
+    const struct {
+        const char* size;
+        bool fits;
+    } cases[] = {{"size=128k", false}, {"size=16m", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path disk = folder / "disk";
+        const viewer_test::SmallDisk small(disk, c.size);
+        // A container without the right to mount refuses even root (CI's machines allow it).
+        if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
+        ASSERT_TRUE(small.mounted()) << std::strerror(errno);
+        // The print dialog proposes the file in the current folder, here the small disk.
+        QDir::setCurrent(QString::fromStdString(disk.string()));
+        const PrintedJob job = print_with(state, TO_FILE, 1);
+        QDir::setCurrent(QString::fromStdString(folder.string()));
+        ASSERT_TRUE(job.dialog_shown);
+        const QString pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
+        EXPECT_EQ(job.proposed_file, pdf);
+        // The page was started, so the report window lists it either way.
+        const QStringList report = qt::text_window_lines(state.report_window);
+        ASSERT_GE(report.size(), 4);
+        EXPECT_EQ(report.mid(report.size() - 2),
+                  (QStringList{QStringLiteral("  Copies            1"),
+                               QStringLiteral("  StartPage            1")}));
+        if (c.fits) {
+            EXPECT_TRUE(job.messages.isEmpty()) << job.messages.join("; ").toStdString();
+            EXPECT_GT(QFileInfo(pdf).size(), 2 * 128 * 1024);
+            const std::vector<QImage> pages = rasterize(pdf, folder);
+            EXPECT_EQ(pages.size(), 1u);
+        } else {
+            EXPECT_EQ(job.messages.join(QStringLiteral("; ")).toStdString(),
+                      "The document could not be printed: " + pdf.toStdString() +
+                          "\nNo space left on device");
+            // The broken file is gone, so that nobody takes it for the print.
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
     }
 }
 
