@@ -210,7 +210,6 @@ EmfRecording::EmfRecording(const std::optional<std::string>& file_name, const Em
                            std::string_view description)
     : recorder_(std::make_unique<EmfRecorder>(frame, description)) {
     if (!file_name) return;
-    file_name_ = *file_name;
     file_ = std::make_unique<ReplacingFile>(*file_name);
     if (file_->failed()) return;
     // Room for the header, which is written when the records are all counted.

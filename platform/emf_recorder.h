@@ -88,7 +88,8 @@ class EmfRecording {
 
     EmfRecorder& recorder() { return *recorder_; }
     bool to_file() const { return file_ != nullptr; }
-    const std::string& file_name() const { return file_name_; }
+    // The named file; only for a file recording.
+    const std::string& file_name() const { return file_->name(); }
     // The system's reason why the file could not be started or written, empty while it can.
     std::string failure() const { return file_ == nullptr ? std::string() : file_->failure(); }
 
@@ -100,7 +101,6 @@ class EmfRecording {
   private:
     std::unique_ptr<EmfRecorder> recorder_;
     std::unique_ptr<ReplacingFile> file_;
-    std::string file_name_;
 };
 
 }  // namespace platform

@@ -32,8 +32,8 @@ int cell_height_of(const QFont& font) {
 }
 
 // The cells of a character in the cell font: its advance in cell widths, rounded.
-PlotText::CellCount cell_counter(const QFont& font) {
-    return [metrics = QFontMetrics(font), cell = cell_width_of(font)](char32_t character) {
+PlotText::CellCount cell_counter(const QFont& font, int cell) {
+    return [metrics = QFontMetrics(font), cell](char32_t character) {
         const int advance = metrics.horizontalAdvance(QString::fromUcs4(&character, 1));
         return std::max(1, (advance + cell / 2) / cell);
     };
@@ -45,12 +45,11 @@ PlotSurface::PlotSurface(QSize size, QWidget* parent)
     : QWidget(parent),
       image_(size, QImage::Format_RGB32),
       font_(cell_font()),
-      text_((size.height() + cell_height_of(font_) - 1) / cell_height_of(font_),
-            (size.width() + cell_width_of(font_) - 1) / cell_width_of(font_), cell_counter(font_)) {
-    const QFontMetrics metrics(font_);
-    cell_width_ = cell_width_of(font_);
-    cell_height_ = cell_height_of(font_);
-    ascent_ = metrics.ascent();
+      cell_width_(cell_width_of(font_)),
+      cell_height_(cell_height_of(font_)),
+      ascent_(QFontMetrics(font_).ascent()),
+      text_((size.height() + cell_height_ - 1) / cell_height_,
+            (size.width() + cell_width_ - 1) / cell_width_, cell_counter(font_, cell_width_)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(size);
     clear();
