@@ -354,10 +354,8 @@ TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
     load(long_plot(400000));  // some 8 MB of records
     viewer.state.base_name = "survey";
     viewer.state.use_search_address = false;
-    for (const int signal : {SIGTERM, SIGINT}) {
-        viewer.folder.write("survey.emf", OLD_EXPORT);
+    const auto start = [this] {
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
             // As a program started from a terminal: both signals end it.
             std::signal(SIGINT, SIG_DFL);
@@ -365,7 +363,10 @@ TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
             viewer::write_emf(viewer.state, true);
             std::_Exit(0);
         }
-        viewer_test::interrupt_save(child, signal, viewer.folder.path(), "survey.emf", OLD_EXPORT);
+        return child;
+    };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        viewer_test::interrupt_save(start, signal, viewer.folder.path(), "survey.emf", OLD_EXPORT);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -26,38 +27,72 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
     return names;
 }
 
-// Sends `signal` to `child` once the save it runs has written some bytes in `folder` (to a name
-// that was not there before, or over `old_name`, which holds `old_bytes`), then checks that the
-// child ends by that signal, that the folder holds the names it held before, and that `old_name`
-// still holds `old_bytes`.
-inline void interrupt_save(pid_t child, int signal, const std::filesystem::path& folder,
-                           const std::string& old_name, std::string_view old_bytes) {
-    const std::set<std::string> before = names_in(folder);
-    bool under_way = false;
-    for (int wait = 0; wait < 120000 && !under_way; ++wait) {
-        for (const std::string& name : names_in(folder)) {
-            std::error_code error;
-            const std::uintmax_t size = std::filesystem::file_size(folder / name, error);
-            if (error) continue;
-            under_way =
-                under_way ||
-                (before.count(name) == 0 ? size > 0 : name == old_name && size != old_bytes.size());
-        }
-        int status = 0;
-        if (!under_way && ::waitpid(child, &status, WNOHANG) == child) {
-            FAIL() << "the child ended before its save was seen, status " << status;
-        }
-        if (!under_way) ::usleep(1000);
+inline std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Whether `folder` holds a name that `before` does not, with some bytes in it: a save under way.
+inline bool save_under_way(const std::filesystem::path& folder,
+                           const std::set<std::string>& before) {
+    for (const std::string& name : names_in(folder)) {
+        if (before.count(name) != 0) continue;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(folder / name, error);
+        if (!error && size > 0) return true;
     }
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(under_way) << "no save was seen under way";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
-    EXPECT_EQ(names_in(folder), before) << "signal " << signal;
-    std::ifstream old(folder / old_name, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), old_bytes)
-        << "signal " << signal;
+    return false;
+}
+
+// Puts `old_bytes` in `folder`/`old_name`, starts a child that saves over it (`start` returns its
+// process id) and, once the save has written some bytes under a new name, stops the child. If the
+// save is still under way then, the child is sent `signal` and continued, so the signal is sure
+// to come in the middle of the save; the child must end by it, the folder must hold the names it
+// held before and `old_name` its old bytes. A child that the stop finds already past its save
+// proves nothing, and the attempt is made again with a new child.
+inline void interrupt_save(const std::function<pid_t()>& start, int signal,
+                           const std::filesystem::path& folder, const std::string& old_name,
+                           std::string_view old_bytes) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        {
+            std::ofstream old(folder / old_name, std::ios::binary | std::ios::trunc);
+            old << old_bytes;
+        }
+        const std::set<std::string> before = names_in(folder);
+        const pid_t child = start();
+        ASSERT_GT(child, 0);
+        bool under_way = false;
+        for (int wait = 0; wait < 120000 && !under_way; ++wait) {
+            under_way = save_under_way(folder, before);
+            int status = 0;
+            if (!under_way && ::waitpid(child, &status, WNOHANG) == child) {
+                FAIL() << "the child ended before its save was seen, status " << status;
+            }
+            if (!under_way) ::usleep(1000);
+        }
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(under_way) << "no save was seen under way";
+        if (!WIFSTOPPED(status) || !save_under_way(folder, before)) {
+            // Too late: the save was already in place. Let the child end as it would have
+            // without the signal, and try again.
+            if (WIFSTOPPED(status)) {
+                ::kill(child, SIGCONT);
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+            }
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            continue;
+        }
+        ::kill(child, signal);
+        ::kill(child, SIGCONT);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(names_in(folder), before) << "signal " << signal;
+        EXPECT_EQ(file_text(folder / old_name), old_bytes) << "signal " << signal;
+        return;
+    }
+    FAIL() << "no stop found the save under way in 10 attempts";
 }
 
 }  // namespace viewer_test

@@ -73,10 +73,8 @@ std::string long_plot(int draws) {
 TEST(QuandelSignalQt, AnExportEndedBySignalLeavesTheOldFileWhole) {
     testsupport::ScratchDir folder;
     const std::string metafile = folder.write("plot.vkm", long_plot(1'000'000));
-    for (const int signal : {SIGTERM, SIGINT}) {
-        folder.write("plot.emf", OLD_EXPORT);
+    const auto start = [&metafile] {
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
             ::setenv(CHILD_METAFILE, metafile.c_str(), 1);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -84,7 +82,10 @@ TEST(QuandelSignalQt, AnExportEndedBySignalLeavesTheOldFileWhole) {
             ::execl("/proc/self/exe", "quandel", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
-        viewer_test::interrupt_save(child, signal, folder.path(), "plot.emf", OLD_EXPORT);
+        return child;
+    };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        viewer_test::interrupt_save(start, signal, folder.path(), "plot.emf", OLD_EXPORT);
     }
 }
 
