@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
 
@@ -326,10 +325,7 @@ TEST_F(ExportEmf, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
         // A container without the right to mount refuses even root (CI's machines allow it).
         if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
         ASSERT_TRUE(small.mounted()) << std::strerror(errno);
-        {
-            std::ofstream old(disk / "survey.emf", std::ios::binary);
-            old << OLD_EXPORT;
-        }
+        viewer.folder.write("disk/survey.emf", OLD_EXPORT);
         if (c.read_only) small.make_read_only();
         std::filesystem::current_path(disk);
         fake::clear_log();
@@ -343,8 +339,7 @@ TEST_F(ExportEmf, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
                   c.log_end)
             << c.what;
         EXPECT_EQ(names_in(disk), std::set<std::string>{"survey.emf"}) << c.what;
-        std::ifstream old(disk / "survey.emf", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), OLD_EXPORT) << c.what;
+        EXPECT_EQ(viewer.folder.read("disk/survey.emf"), OLD_EXPORT) << c.what;
     }
 }
 
@@ -366,7 +361,7 @@ TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
         return child;
     };
     for (const int signal : {SIGTERM, SIGINT}) {
-        viewer_test::interrupt_save(start, signal, viewer.folder.path(), "survey.emf", OLD_EXPORT);
+        viewer_test::interrupt_save(start, signal, viewer.folder, "survey.emf", OLD_EXPORT);
     }
 }
 

@@ -8,13 +8,13 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "program_run.h"
 
 namespace viewer_test {
 
@@ -25,11 +25,6 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-inline std::string file_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // Whether `folder` holds a name that `before` does not, with some bytes in it: a save under way.
@@ -44,20 +39,18 @@ inline bool save_under_way(const std::filesystem::path& folder,
     return false;
 }
 
-// Puts `old_bytes` in `folder`/`old_name`, starts a child that saves over it (`start` returns its
-// process id) and, once the save has written some bytes under a new name, stops the child. If the
-// save is still under way then, the child is sent `signal` and continued, so the signal is sure
-// to come in the middle of the save; the child must end by it, the folder must hold the names it
-// held before and `old_name` its old bytes. A child that the stop finds already past its save
-// proves nothing, and the attempt is made again with a new child.
+// Puts `old_bytes` in the scratch folder's `old_name`, starts a child that saves over it (`start`
+// returns its process id) and, once the save has written some bytes under a new name, stops the
+// child. If the save is still under way then, the child is sent `signal` and continued, so the
+// signal is sure to come in the middle of the save; the child must end by it, the folder must hold
+// the names it held before and `old_name` its old bytes. A child that the stop finds already past
+// its save proves nothing, and the attempt is made again with a new child.
 inline void interrupt_save(const std::function<pid_t()>& start, int signal,
-                           const std::filesystem::path& folder, const std::string& old_name,
+                           const testsupport::ScratchDir& scratch, const std::string& old_name,
                            std::string_view old_bytes) {
+    const std::filesystem::path& folder = scratch.path();
     for (int attempt = 0; attempt < 10; ++attempt) {
-        {
-            std::ofstream old(folder / old_name, std::ios::binary | std::ios::trunc);
-            old << old_bytes;
-        }
+        scratch.write(old_name, old_bytes);
         const std::set<std::string> before = names_in(folder);
         const pid_t child = start();
         ASSERT_GT(child, 0);
@@ -89,7 +82,7 @@ inline void interrupt_save(const std::function<pid_t()>& start, int signal,
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
         EXPECT_EQ(names_in(folder), before) << "signal " << signal;
-        EXPECT_EQ(file_text(folder / old_name), old_bytes) << "signal " << signal;
+        EXPECT_EQ(scratch.read(old_name), old_bytes) << "signal " << signal;
         return;
     }
     FAIL() << "no stop found the save under way in 10 attempts";

@@ -85,7 +85,7 @@ TEST(QuandelSignalQt, AnExportEndedBySignalLeavesTheOldFileWhole) {
         return child;
     };
     for (const int signal : {SIGTERM, SIGINT}) {
-        viewer_test::interrupt_save(start, signal, folder.path(), "plot.emf", OLD_EXPORT);
+        viewer_test::interrupt_save(start, signal, folder, "plot.emf", OLD_EXPORT);
     }
 }
 
