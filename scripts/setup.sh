@@ -5,13 +5,14 @@ set -euo pipefail
 # PDF queue; poppler-utils: pdftoppm, which rasterizes the printed pages for the tests;
 # qt6-translations-l10n: Qt's own dialogs in Japanese under the Japanese menus; libcups2-dev: the
 # viewer asks CUPS whether a queue takes jobs and how a job handed to it fared.
-# xvfb and openbox: the window tests' own X server and window manager; libxcb1-dev: the Qt layer
+# xvfb, openbox and metacity: the window tests' own X server and two window managers (metacity
+# keeps the GNOME family's rules for dialogs' frames); libxcb1-dev: the Qt layer
 # marks fixed dialogs' window type under X, and those tests read the X server, through libxcb.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin
           python3 clang-format
           cups-daemon cups-client printer-driver-cups-pdf poppler-utils libcups2-dev
-          xvfb openbox libxcb1-dev
+          xvfb openbox metacity libxcb1-dev
           clang-14 libclang-rt-14-dev)  # libFuzzer and its sanitizer runtimes
 missing=()
 for p in "${packages[@]}"; do
@@ -20,6 +21,21 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt may hold the package locks for a while (a new machine's unattended upgrades):
+    # apt-get install waits for the dpkg lock by itself; apt-get update does not wait for the
+    # lists lock, so it is tried again every few seconds while that lock is what stops it.
+    wait=600
+    for ((waited = 0; ; waited += 5)); do
+        if out=$(apt-get update -q 2>&1); then
+            printf '%s\n' "$out"
+            break
+        fi
+        printf '%s\n' "$out" >&2
+        if ! grep -q 'Could not get lock' <<<"$out" || ((waited >= wait)); then
+            exit 1
+        fi
+        echo "waiting for another apt to finish..." >&2
+        sleep 5
+    done
+    apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout="$wait" "${missing[@]}"
 fi
