@@ -11,7 +11,8 @@ using recordio::to_single;
 
 namespace {
 
-// The earth figure of the corrections (GRS67 axis with GRS80-like e2), as the program holds it.
+// The earth figure of the corrections: the GRS67 semi-major axis paired with a GRS80-like e2, not
+// one reference ellipsoid; the normal gravity and so every anomaly depend on this pairing.
 constexpr double SEMI_MAJOR_AXIS = 6378160.0;
 constexpr double E2 = 0.00669460532856;
 constexpr double ONE_MINUS_E2 = 0.99330539467144;

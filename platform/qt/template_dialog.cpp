@@ -37,7 +37,7 @@ constexpr const char* HIDDEN_TEXT = "template_text";
 constexpr int BLANK_UNITS = 2;
 
 // The widest box of a radio button or check box that shows no text of its own, in dialog units:
-// the indicator with its gap takes about 10 units in the system the templates were drawn for, so
+// the indicator with its gap takes about 10 units in the templates' own layout, so
 // such a box leaves less than an average character (4 units) beside it. A template draws a box
 // that narrow when a text control beside it is its label, and does not mean its own text to show.
 constexpr int BARE_BOX_UNITS = 12;
@@ -49,7 +49,7 @@ bool shows_own_text(const QAbstractButton& button, int template_width_units) {
 
 // Sets the text that a button shows: none where its box hides it, otherwise the text whole. A
 // radio button's or check box's text stands beside the style's indicator, which is wider here
-// than in the system the templates were drawn for: where the template's box is narrower than the
+// than the 10 units the templates leave for it: where the template's box is narrower than the
 // indicator and the text need by the dialog font's metrics, the box grows to the right, so that
 // the text shows whole. Push buttons centre their text and keep their size.
 void show_button_text(QAbstractButton& button, const QString& text, int template_width_units) {

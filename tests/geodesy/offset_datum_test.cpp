@@ -14,7 +14,7 @@ struct ShiftCase {
     double tolerance;                 // half a unit of the last given decimal
 };
 
-TEST(ShiftDatum, Examples) {
+TEST(ShiftDatum, KnownPoints) {
     const ShiftCase cases[] = {
         {1, 35.6, 139.7, 35.6032398727, 139.6967862771, 0.5e-10},
         {2, 35.6, 139.7, 35.5967596581, 139.7032138852, 0.5e-10},

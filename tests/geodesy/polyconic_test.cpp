@@ -24,7 +24,7 @@ struct PolyconicCase {
     double north, east;
 };
 
-const PolyconicCase WGS84_EXAMPLES[] = {
+const PolyconicCase WGS84_KNOWN_POINTS[] = {
     {36, LON0, 35.5, 139.75, -55473.9948, -7560.7817},
     {36, LON0, 36, 141, 629.4861, 105188.4578},
     // Mirror image in the southern hemisphere.
@@ -36,9 +36,9 @@ const PolyconicCase WGS84_EXAMPLES[] = {
     {36, LON0, 36, LON0, 0.0, 0.0},
 };
 
-TEST(GeoToPlanePolyconic, Wgs84ExamplesHoldInBothRevisions) {
+TEST(GeoToPlanePolyconic, Wgs84KnownPointsHoldInBothRevisions) {
     for (const NamedProjection& p : {POINT_FILE_WGS84, POINT_FILE_CODE_0, SIX_ARGUMENT}) {
-        for (const PolyconicCase& c : WGS84_EXAMPLES) {
+        for (const PolyconicCase& c : WGS84_KNOWN_POINTS) {
             double north = 0, east = 0;
             project(p.projection, c.lat, c.lon, north, east, c.lat0, c.lon0, p.code);
             const std::string where = describe(p, c.lat0, c.lon0, c.lat, c.lon);

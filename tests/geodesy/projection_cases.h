@@ -7,10 +7,10 @@
 
 namespace geodesy::testing {
 
-// Metres: the examples are rounded to 0.1 mm.
+// Metres: the known points' plane coordinates are given to 0.1 mm.
 constexpr double HALF_TENTH_MM = 0.00005 + 1e-9;
 
-// 139 degrees 50 minutes east, the examples' central meridian.
+// 139 degrees 50 minutes east, the central meridian of most known points.
 constexpr double LON0 = 139.8333333333333;
 
 struct NamedProjection {

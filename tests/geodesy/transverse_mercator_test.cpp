@@ -30,7 +30,7 @@ struct TmCase {
     double north, east;
 };
 
-const TmCase EXAMPLES[] = {
+const TmCase KNOWN_POINTS[] = {
     // WGS84 about (36, 139 50'), in every revision on WGS84; codes other than 2 mean WGS84.
     {POINT_FILE_WGS84, 36, LON0, 35.5, 139.75, -55468.4474, -7560.0274},
     {POINT_FILE_WGS84, 36, LON0, 36, 141, 629.4949, 105182.7168},
@@ -58,8 +58,8 @@ const TmCase EXAMPLES[] = {
     {CONVERTER_WGS84, 0.000005, 141, 0.5, 142, 55289.5477, 111309.8375},
 };
 
-TEST(GeoToPlaneTm, ExamplesHoldInEveryRevision) {
-    for (const TmCase& c : EXAMPLES) {
+TEST(GeoToPlaneTm, KnownPointsHoldInEveryRevision) {
+    for (const TmCase& c : KNOWN_POINTS) {
         double north = 0.0;
         double east = 0.0;
         project(c.projection.projection, c.lat, c.lon, north, east, c.lat0, c.lon0,

@@ -182,7 +182,7 @@ std::vector<StationCase> station_cases() {
 
 class ReduceStation : public ::testing::TestWithParam<StationCase> {};
 
-TEST_P(ReduceStation, Example) {
+TEST_P(ReduceStation, KnownStation) {
     const StationCase& c = GetParam();
     const StationCorrections r =
         reduce_station(c.h, c.ground_height, c.g, 35.0, c.T, c.ROU, c.IGRS, c.Ifmt1);
@@ -192,7 +192,7 @@ TEST_P(ReduceStation, Example) {
     for (const auto& e : c.exact) EXPECT_EQ(r.*e.field, static_cast<float>(e.value)) << e.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ReduceStation, ::testing::ValuesIn(station_cases()),
+INSTANTIATE_TEST_SUITE_P(KnownStations, ReduceStation, ::testing::ValuesIn(station_cases()),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& ch : name) {

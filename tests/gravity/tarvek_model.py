@@ -1,6 +1,6 @@
 """An independent model of the gravity reduction's output, used to write the expected bytes of
-the tarvek program cases. It follows the documented rules directly (exact decimal digits of the
-stored values, single-precision stores emulated with struct) and shares no code with the program.
+the tarvek program cases. It works the reduction out from its formulas and the
+program's rounding and digit rules (exact decimal digits of the stored values, single-precision stores emulated with struct) and shares no code with the program.
 """
 import math
 import os

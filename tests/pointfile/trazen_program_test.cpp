@@ -242,21 +242,21 @@ TEST(TrazenProgram, DatumShiftMatchesTheReferenceRowsWithOneWorkLineEach) {
     }
 }
 
-TEST(TrazenProgram, DatumShiftWorkedExamples) {
-    struct Example {
+TEST(TrazenProgram, DatumShiftOfKnownPoints) {
+    struct KnownPoint {
         int mode;
         FreeRecord start;
         FreeRecord shifted;
         double tolerance;
     };
-    const std::vector<Example> examples = {
+    const std::vector<KnownPoint> points = {
         {1, {35.6, 139.7}, {35.6032398727, 139.6967862771}, 1e-10},
         {2, {35.6, 139.7}, {35.5967596581, 139.7032138852}, 1e-10},
         {1, {0.0, 0.0}, {0.0061551873, 0.0045581473}, 1e-10},
         // Crossing 180 degrees: the shifted longitude lies in (-180, 180].
         {2, {0.0, 180.0}, {-0.0061543397, -179.9954424}, 1e-7},
     };
-    for (const auto& e : examples) {
+    for (const auto& e : points) {
         const auto shifted = shift_with_program({e.start}, e.mode);
         ASSERT_EQ(shifted.size(), 1u);
         EXPECT_NEAR(shifted[0].first, e.shifted.first, e.tolerance) << e.mode;

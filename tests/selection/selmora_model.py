@@ -1,5 +1,5 @@
-"""An independent model of a selmora run, written from the description of the point selection:
-given the answers typed and the files before the run, it gives the console output, the files
+"""An independent model of a selmora run, written from the point selection's own rules (record
+ordinals, the rectangle, the void value, scaling, totals and extents): given the answers typed and the files before the run, it gives the console output, the files
 afterwards and the exit status. It shares no code with the C++ program; numbers are read by
 tests/support/record_model.py and written by tests/support/survey_model.py.
 """

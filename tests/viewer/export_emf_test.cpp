@@ -1,5 +1,5 @@
-// The enhanced-metafile export against the recording fake: the calls of one export, read like
-// the examples of the export's description.
+// The enhanced-metafile export against the recording fake: each case reads as the calls that one
+// export makes, in order.
 #include "viewer/export_emf.h"
 
 #include <gtest/gtest.h>

@@ -14,14 +14,14 @@ using viewer_test::FakeViewer;
 using viewer_test::join;
 using viewer_test::Lines;
 
-// The printer of the examples: A4 at 600 dots per inch.
+// An A4 printer at 600 dots per inch.
 constexpr viewer::DeviceCaps A4{4960, 210, 7016, 297};
 
 PrintMapping a4_mapping() {
     return PrintMapping{.caps = A4};
 }
 
-TEST(ToPrinter, TheExamplesOfTheA4Printer) {
+TEST(ToPrinter, MapsPointsOntoAnA4PrinterAt600Dpi) {
     PrintMapping m = a4_mapping();
     EXPECT_EQ(to_printer(m, 5000, 2500), (PrinterPoint{2455, 5693}));
     EXPECT_EQ(to_printer(m, 0, 0), (PrinterPoint{94, 6875}));
