@@ -137,10 +137,18 @@ bool yields_to_signal(const SequentialFile& file) {
     return file.role != Role::file || !run_state().ended;
 }
 
-// Empties the write buffer into the file and makes a cut that is owed. When an ending signal
-// stops the write, what was not written stays in the buffer.
+// Empties the write buffer into the file, making first a cut that is owed: the file is cut where
+// the buffer's lines begin, so that it never holds this run's lines followed by old content,
+// whatever part of them the system takes (a file-size limit, a full disk) and wherever the
+// process is killed. A failed cut is the reason given, also when the write fails too. When an
+// ending signal stops the write, what was not written stays in the buffer.
 Condition empty_buffer(SequentialFile& file) {
     if (file.failed) return {};
+    Condition cut;
+    if (file.cut_owed) {
+        file.cut_owed = false;
+        if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) cut = {errno, false};
+    }
     std::size_t written = 0;
     const Condition c =
         write_all(file.fd, {file.out.get(), file.out_length}, yields_to_signal(file), written);
@@ -151,12 +159,7 @@ Condition empty_buffer(SequentialFile& file) {
         return c;
     }
     file.out_length = 0;
-    if (c.failed()) return c;
-    if (file.cut_owed) {
-        file.cut_owed = false;
-        if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) return {errno, false};
-    }
-    return {};
+    return cut.failed() ? cut : c;
 }
 
 void end_if_signalled();
