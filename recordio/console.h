@@ -19,7 +19,7 @@ SequentialFile& console_input();
 SequentialFile& console_output();
 
 // Shows text without a line end and waits for one line of standard input, which is discarded.
-// Ends at once when standard input is at its end.
+// Ends at once when standard input is at its end or cannot be read (a folder); the run goes on.
 void pause_prompt(std::string_view text);
 
 }  // namespace recordio

@@ -20,8 +20,9 @@ volatile std::sig_atomic_t yielding_write = 0;
 
 extern "C" void note_ending_signal(int signal) {
     if (pending_signal != 0) {
-        // A second signal before the run could act on the first: end now. Both calls are
-        // async-signal-safe; the raised signal is delivered when the handler returns.
+        // A second signal before the run could act on the first, or after the closing of the
+        // files (during it they are held): end now. Both calls are async-signal-safe; the raised
+        // signal is delivered when the handler returns.
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -108,6 +109,15 @@ YieldingWrite::~YieldingWrite() {
     if (!active_) return;
     yielding_write = 0;
     if (pending_signal != 0) ::alarm(0);
+}
+
+EndingSignalsHeld::EndingSignalsHeld() : before_() {
+    const sigset_t ending = ending_signal_set();
+    ::sigprocmask(SIG_BLOCK, &ending, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    if (pending_signal == 0) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 void end_by_signal(int signal) {

@@ -6,9 +6,12 @@
 // console returns with EINTR; the run acts on them in its own flow, at the next console wait,
 // console write or buffer exchange with a file, by flushing and closing every file as a run
 // error does and then ending by the same signal with its default action. A second such signal
-// before that ends the process at once. A signal ignored when the run starts (nohup, a
-// background job) stays ignored.
+// before that ends the process at once; one during the closing of the files waits until every
+// file is written, cut and closed, and the process then ends by the first. A signal ignored when
+// the run starts (nohup, a background job) stays ignored.
 #pragma once
+
+#include <csignal>
 
 namespace recordio {
 
@@ -48,6 +51,22 @@ class YieldingWrite {
 
   private:
     bool active_;
+};
+
+// Holds the ending signals for as long as it lives: the closing of the data files, which must not
+// be stopped between a file's write and its cut, nor leave a file whose last flush ended inside a
+// line without the rest. A signal that arrives meanwhile waits. At the end of the hold the signals
+// are let through again, unless one was being acted on before it: the process then ends by that
+// first signal (end_by_signal), the others still held.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before_;
 };
 
 // Ends the process by the signal's default action, as if the handler had never been installed;

@@ -131,16 +131,26 @@ Condition write_all(int fd, std::string_view bytes, bool yields, std::size_t& wr
     return {};
 }
 
-// Console writes give way to an ending signal always: the closing it starts drops console output
-// rather than wait for a reader. File writes do until that closing, which writes them whole.
+// Console writes give way to an ending signal: the closing it starts drops console output rather
+// than wait for a reader. Data file writes never do: a buffer that gave way in the middle of a
+// line would leave its file ending inside that line. The run acts on the signal where every
+// file's lines are whole (end_if_signalled).
 bool yields_to_signal(const SequentialFile& file) {
-    return file.role != Role::file || !run_state().ended;
+    return file.role != Role::file;
 }
 
-// Empties the write buffer into the file and makes a cut that is owed. When an ending signal
-// stops the write, what was not written stays in the buffer.
+// Empties the write buffer into the file, making first a cut that is owed: the file is cut where
+// the buffer's lines begin, so that it never holds this run's lines followed by old content,
+// whatever part of them the system takes (a file-size limit, a full disk) and wherever the
+// process is killed. A failed cut is the reason given, also when the write fails too. When an
+// ending signal stops the write (the console's only), what was not written stays in the buffer.
 Condition empty_buffer(SequentialFile& file) {
     if (file.failed) return {};
+    Condition cut;
+    if (file.cut_owed) {
+        file.cut_owed = false;
+        if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) cut = {errno, false};
+    }
     std::size_t written = 0;
     const Condition c =
         write_all(file.fd, {file.out.get(), file.out_length}, yields_to_signal(file), written);
@@ -151,12 +161,7 @@ Condition empty_buffer(SequentialFile& file) {
         return c;
     }
     file.out_length = 0;
-    if (c.failed()) return c;
-    if (file.cut_owed) {
-        file.cut_owed = false;
-        if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) return {errno, false};
-    }
-    return {};
+    return cut.failed() ? cut : c;
 }
 
 void end_if_signalled();
@@ -165,7 +170,7 @@ void empty_or_fail(SequentialFile& file) {
     const Condition c = empty_buffer(file);
     if (c.interrupted) {
         end_if_signalled();
-        file.failed = true;  // the run is closing already: this output is given up
+        file.failed = true;  // the console, with the run closing already: its output is given up
         return;
     }
     if (c.failed()) {
@@ -187,9 +192,10 @@ void end_by_pending_signal() {
 }
 
 // Acts on an ending signal that has arrived: every file flushed and closed as after a run error,
-// then the process ends by that signal. Checked at every buffer exchange with a file, around
-// console waits and wherever a write gave way to the signal, so a record loop meets it within one
-// buffer and costs no system call for it.
+// then the process ends by that signal. Checked only where every file's buffered lines are whole:
+// before a line that passes its buffer's end is appended, before a read refills a buffer, around
+// console waits and wherever a console write gave way to the signal; so a record loop meets it
+// within one buffer and costs no system call for it, and no file is left ending inside a line.
 void end_if_signalled() {
     const int signal = pending_ending_signal();
     if (signal == 0 || run_state().ended) return;
@@ -361,22 +367,31 @@ std::string two_digit_number(IoError number) {
 }
 
 // Flushes and closes every file, then the console; a file that fails there gets its error line
-// once. Returns false when any failed.
+// once. The ending signals are held while the files are written, cut and closed, so that a second
+// one cannot end the process in the middle of that (EndingSignalsHeld); the error lines follow,
+// since a console write may wait for a reader and must give way to a signal. Returns false when
+// any failed.
 bool close_everything() {
     RunState& state = run_state();
     state.ended = true;
     bool all_well = true;
-    for (const auto& file : state.files) {
-        if (file->closed) continue;
-        Condition c = empty_buffer(*file);
-        file->closed = true;
-        if (::close(file->fd) != 0 && !c.failed()) c = {errno, false};
-        if (c.failed() && !file->failed) {
-            file->failed = true;
-            write_error_line(two_digit_number(IoError::file_condition),
-                             std::string(c.text()) + ": " + file->name);
+    std::vector<std::string> failures;
+    {
+        const EndingSignalsHeld held;
+        for (const auto& file : state.files) {
+            if (file->closed) continue;
+            Condition c = empty_buffer(*file);
+            file->closed = true;
+            if (::close(file->fd) != 0 && !c.failed()) c = {errno, false};
+            if (c.failed() && !file->failed) {
+                file->failed = true;
+                failures.push_back(std::string(c.text()) + ": " + file->name);
+            }
+            all_well = all_well && !file->failed;
         }
-        all_well = all_well && !file->failed;
+    }
+    for (const std::string& failure : failures) {
+        write_error_line(two_digit_number(IoError::file_condition), failure);
     }
     if (const Condition c = empty_buffer(state.output); c.failed()) {
         state.output.failed = true;

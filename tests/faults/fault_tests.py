@@ -487,6 +487,53 @@ def file_size_limit(bin_dir):
                  f"{blocks(shown)}")
 
 
+# File-size limits below the first flush of every output file: its first byte, and a few lines.
+SMALL_FILE_SIZE_LIMITS = (1, 100)
+
+
+def earlier_run(name):
+    """The content an output file holds from an earlier run: 20 lines, 800 bytes."""
+    return b"".join(b"OLD LINE %02d %-26s\r\n" % (i, name.encode()[:26]) for i in range(1, 21))
+
+
+def file_size_limit_over_old_content(bin_dir):
+    """Every output file holding an earlier run's lines, longer than a file-size limit that the
+    run's first write to it crosses: a file whose write fails holds exactly the bytes of this run
+    that the limit let in and nothing of the old content; a file that the run never wrote keeps
+    its old content, any other holds whole lines of this run. Each output file must fail in one
+    of the runs, during the run or only at the closing."""
+    failed = set()
+    for program in PROGRAMS:
+        case = Case(program)
+        for name in case.outputs:
+            case.given[name] = earlier_run(name)
+        expect_normal_run(bin_dir, case)  # the old lines go, as in every run that writes
+        names = b"|".join(re.escape(name.encode()) for name in case.outputs)
+        for limit in SMALL_FILE_SIZE_LIMITS:
+            with scratch() as folder:
+                work = pathlib.Path(folder)
+                case.place(work)
+                result = run(bin_dir, program, work, case.stdin,
+                             preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
+                                                                   (limit, limit)))
+                label = f"{program} with old output files under a {limit}-byte file-size limit"
+                check_error_end(label, result, case, rb"File too large: (" + names + rb")")
+                too_large = {error.split(b": ", 1)[1].decode()
+                             for error in ERROR_LINE.findall(result.stdout)}
+                for name in case.outputs:
+                    actual, expected = read(work, name), case.files[name]
+                    if name in too_large:
+                        failed.add(name)
+                        if actual != expected[:limit]:
+                            kept = "with old lines" if b"OLD LINE" in actual else "without them"
+                            fail(f"{label}: {name} holds {len(actual)} bytes {kept}, not the "
+                                 f"first {limit} of the run's {len(expected)}")
+                    elif actual != case.given[name]:
+                        check_whole_start(label, name, actual, expected)
+    for name in sorted({name for names in PROGRAMS.values() for name in names[1]} - failed):
+        fail(f"{name} never crossed a limit: nothing showed what it keeps")
+
+
 def default_ending_signals():
     """In the child before it starts: the ending signals at their default action, whatever the
     test runner was started with (a background job ignores SIGINT)."""
@@ -634,7 +681,7 @@ def console_input_is_folder(bin_dir):
 GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
                                    input_vanishes_or_shrinks, console_pipe_closed,
                                    standard_descriptors_closed, file_size_limit,
-                                   signal_while_console_waits, nonblocking_console,
+                                   file_size_limit_over_old_content, signal_while_console_waits, nonblocking_console,
                                    console_input_is_folder)}
 
 

@@ -1,0 +1,281 @@
+// Data files written while an ending signal comes, or while a cut fails, at a chosen moment. A
+// signal may end the run at any moment, but no data file may be left ending inside a line, or
+// holding this run's lines followed by the old content; a cut that fails is the reason the run
+// gives.
+//
+// The moment is staged, not waited for: this executable's own write() and ftruncate() stand in
+// for the C library's (recordio calls them by name), and in a child of the test they raise the
+// signal, or fail, when the chosen data file is written or cut. Each child runs record I/O
+// directly, in a scratch directory, and ends as the run ends it; the test then reads the files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <ostream>
+#include <string>
+
+#include "program_run.h"
+#include "recordio/end_run.h"
+#include "recordio/sequential_file.h"
+
+namespace {
+
+enum class Moment : std::uint8_t { write, cut };
+
+// What the staged call does once it has raised the signal (if any): a write returns as one that
+// the signal interrupted before it took anything (EINTR), takes only the first half of the bytes,
+// or takes them all; a cut fails with EIO, or is made.
+enum class Then : std::uint8_t { interrupt, take_half, go_on, fail };
+
+// The one stage of a child: at the first `moment` of the file with this device and inode, raise
+// `signal` unless it is 0 (leaving the file "staged" behind first, as a sign that the moment
+// came), then go on as `then`.
+struct Stage {
+    bool armed = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    Moment moment = Moment::write;
+    int signal = 0;
+    Then then = Then::go_on;
+};
+
+Stage stage;
+
+bool staged_here(int fd, Moment moment) {
+    if (!stage.armed || stage.moment != moment) return false;
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0 || facts.st_dev != stage.device || facts.st_ino != stage.inode) {
+        return false;
+    }
+    stage.armed = false;
+    const int sign = ::open("staged", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (sign >= 0) ::close(sign);
+    if (stage.signal != 0) std::raise(stage.signal);
+    return true;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    if (staged_here(fd, Moment::write)) {
+        if (stage.then == Then::interrupt) {
+            errno = EINTR;
+            return -1;
+        }
+        if (stage.then == Then::take_half) size = size / 2;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_write, fd, data, size));
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept {
+    if (staged_here(fd, Moment::cut) && stage.then == Then::fail) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_ftruncate, fd, length));
+}
+
+namespace {
+
+using testsupport::ScratchDir;
+
+// Line `n`: `length` characters (write_line adds the CR LF).
+std::string line(int n, std::size_t length) {
+    std::string text = "line " + std::to_string(n) + " ";
+    text.resize(length, static_cast<char>('a' + n % 26));
+    return text;
+}
+
+std::string old_content() {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "an old line of an earlier run " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// In the child: the ending signals at their default action and let through, whatever the test
+// runner was started with, and the scratch directory as the working directory.
+void enter_child(const ScratchDir& dir) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::chdir(dir.path().c_str()) != 0) std::_Exit(2);
+}
+
+// Arms the stage at the file of that name in the working directory.
+void arm(const char* name, Moment moment, int signal, Then then) {
+    struct stat facts {};
+    if (::stat(name, &facts) != 0) std::_Exit(3);
+    stage = {true, facts.st_dev, facts.st_ino, moment, signal, then};
+}
+
+// Waits up to `seconds` for the child; kills it when it is still running then. Returns the
+// signal that ended it, 1000 + its exit status when it exited, or -1 when it had to be killed.
+int ending_of(pid_t child, int seconds) {
+    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
+        }
+        const timespec step{0, 100'000'000};
+        ::nanosleep(&step, nullptr);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// --- A signal while a line that passes the buffer's end is being written ---
+
+struct TornLineCase {
+    const char* name;
+    std::size_t line_length;  // of every line; the lines pass the 16384-byte buffer's end
+    int lines;
+    Then then;
+};
+
+void PrintTo(const TornLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SignalInALinesWrite : public testing::TestWithParam<TornLineCase> {};
+
+// SIGTERM comes while the first full buffer, which ends inside a line, is being written; the run
+// goes on to its end, where it acts on the signal. The file then holds whole lines only, a start
+// of those written, and nothing of the old content.
+TEST_P(SignalInALinesWrite, LeavesTheFileEndingWithAWholeLine) {
+    const TornLineCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("data.txt", old_content());
+    std::string all;
+    for (int n = 0; n < c.lines; ++n) all += line(n, c.line_length) + "\r\n";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        enter_child(dir);
+        recordio::SequentialFile& data = recordio::open_file("data.txt");
+        arm("data.txt", Moment::write, SIGTERM, c.then);
+        for (int n = 0; n < c.lines; ++n) recordio::write_line(data, line(n, c.line_length));
+        recordio::end_run();
+    }
+    EXPECT_EQ(ending_of(child, 20), SIGTERM);
+    EXPECT_TRUE(dir.exists("staged")) << "the file was never written during the run";
+    const std::string file = dir.read("data.txt");
+    EXPECT_FALSE(file.empty());
+    EXPECT_TRUE(all.starts_with(file)) << "data.txt is not a start of the lines written";
+    EXPECT_TRUE(file.ends_with("\r\n"))
+        << "data.txt ends inside a line, after " << file.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SignalInALinesWrite,
+    testing::Values(TornLineCase{"interrupted_before_any_byte", 100, 200, Then::interrupt},
+                    TornLineCase{"after_half_the_buffer", 100, 200, Then::take_half},
+                    TornLineCase{"inside_a_line_longer_than_the_buffer", 40000, 3,
+                                 Then::interrupt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- A second signal while the closing writes and cuts the files ---
+
+struct SecondSignalCase {
+    const char* name;
+    bool first_signal;  // the closing is that of SIGINT; otherwise that of the normal end
+    const char* file;   // where the signal below comes
+    Moment moment;
+    int signal;
+};
+
+void PrintTo(const SecondSignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SignalDuringTheClosing : public testing::TestWithParam<SecondSignalCase> {};
+
+constexpr int A_LINES = 160;  // 160 lines of 100 characters and CR LF: 16320 bytes, one buffer
+constexpr int B_LINES = 50;
+
+// Two files of old content, each given fewer lines than a buffer holds, so the closing makes the
+// first write of each and its cut. SIGINT, then a line that would pass a.txt's buffer end: the run
+// closes before writing it. During that closing another signal comes. Both files hold exactly the
+// lines written before, and the process ends by the first signal.
+TEST_P(SignalDuringTheClosing, WaitsUntilEveryFileIsWrittenAndCut) {
+    const SecondSignalCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("a.txt", old_content());
+    dir.write("b.txt", old_content());
+    std::string a_lines;
+    for (int n = 0; n < A_LINES; ++n) a_lines += line(n, 100) + "\r\n";
+    std::string b_lines;
+    for (int n = 0; n < B_LINES; ++n) b_lines += line(n, 60) + "\r\n";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        enter_child(dir);
+        recordio::SequentialFile& a = recordio::open_file("a.txt");
+        recordio::SequentialFile& b = recordio::open_file("b.txt");
+        for (int n = 0; n < A_LINES; ++n) recordio::write_line(a, line(n, 100));
+        for (int n = 0; n < B_LINES; ++n) recordio::write_line(b, line(n, 60));
+        arm(c.file, c.moment, c.signal, Then::go_on);
+        if (c.first_signal) {
+            std::raise(SIGINT);
+            recordio::write_line(a, line(A_LINES, 100));
+        }
+        recordio::end_run();
+    }
+    EXPECT_EQ(ending_of(child, 20), c.first_signal ? SIGINT : c.signal);
+    EXPECT_TRUE(dir.exists("staged")) << "the closing never reached the staged moment";
+    EXPECT_TRUE(dir.read("a.txt") == a_lines) << "a.txt is not the lines written to it";
+    EXPECT_TRUE(dir.read("b.txt") == b_lines) << "b.txt is not the lines written to it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SignalDuringTheClosing,
+    testing::Values(
+        SecondSignalCase{"sigterm_at_the_first_files_write", true, "a.txt", Moment::write, SIGTERM},
+        SecondSignalCase{"sigterm_at_the_first_files_cut", true, "a.txt", Moment::cut, SIGTERM},
+        SecondSignalCase{"sigint_again_at_the_second_files_cut", true, "b.txt", Moment::cut,
+                         SIGINT},
+        SecondSignalCase{"sighup_at_the_second_files_write", true, "b.txt", Moment::write, SIGHUP},
+        SecondSignalCase{"first_signal_during_the_normal_ends_closing", false, "a.txt",
+                         Moment::write, SIGTERM}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- A cut that fails ---
+
+// The first flush of a file that was longer, under a file-size limit that it crosses: the owed cut
+// fails (EIO), and the write takes 100 bytes. The error line gives the cut's failure, the reason
+// why old content still follows this run's bytes.
+TEST(FailedCut, IsTheReasonGivenAlsoWhenTheWriteFailsToo) {
+    ScratchDir dir;
+    dir.write("data.txt", old_content());
+    std::string lines;
+    for (int n = 0; n < 10; ++n) lines += line(n, 60) + "\r\n";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        enter_child(dir);
+        const int console = ::open("console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (console < 0 || ::dup2(console, STDOUT_FILENO) < 0) std::_Exit(2);
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+        recordio::SequentialFile& data = recordio::open_file("data.txt");
+        arm("data.txt", Moment::cut, 0, Then::fail);
+        for (int n = 0; n < 10; ++n) recordio::write_line(data, line(n, 60));
+        recordio::end_run();
+    }
+    EXPECT_EQ(ending_of(child, 20), 1001);
+    EXPECT_TRUE(dir.exists("staged")) << "the file was never cut";
+    EXPECT_EQ(dir.read("console"), "*ERR* IO-09 Input/output error: data.txt\r\n");
+    EXPECT_EQ(dir.read("data.txt").substr(0, 100), lines.substr(0, 100));
+}
+
+}  // namespace
