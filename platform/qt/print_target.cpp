@@ -126,7 +126,31 @@ bool cups_failed() {
     return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+// The print server as CUPS reaches it: the path of its socket, or its host and port.
+QString server_name() {
+    const QString host = QString::fromUtf8(cupsServer());
+    if (host.startsWith(QLatin1Char('/'))) return host;
+    return host + QLatin1Char(':') + QString::number(ippPort());
+}
+
+// Whether the print server takes a new connection within five seconds.
+bool server_answers() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    const bool answered = http != nullptr;
+    httpClose(http);
+    return answered;
+}
+
+// Why the last CUPS call failed. A call that lost its server gives only what the last system
+// call said ("Bad file descriptor", "No such file or directory"), so a server that takes no new
+// connection either is named as not answering; otherwise CUPS's own text.
 QString cups_reason() {
+    if (!server_answers()) {
+        return (japanese_menus() ? QStringLiteral("印刷サーバーが応答しません: ")
+                                 : QStringLiteral("The print server does not answer: ")) +
+               server_name();
+    }
     return QString::fromUtf8(cupsLastErrorString());
 }
 

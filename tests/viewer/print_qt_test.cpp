@@ -2,9 +2,14 @@
 // server of the test's own with a PDF queue (Debian's cups-daemon and printer-driver-cups-pdf).
 // The printed pages are rasterized with poppler's pdftoppm and their pixels checked against where
 // to_printer puts each line.
+#include <arpa/inet.h>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,14 +80,16 @@ int run(const std::string& command) {
 // --- The test's own CUPS server ---
 //
 // cupsd runs in the foreground with a configuration whose every path lies in a scratch folder
-// and listens only on a unix socket there; clients find it through CUPS_SERVER. The cups-pdf
-// backend always reads /etc/cups/cups-pdf.conf, so cupsd runs in a mount namespace of its own
-// where a scratch cups-pdf.conf is bound over that path: the system's files stay untouched and
-// the PDFs land in the scratch folder. Filters run as user lp: the folder must be searchable by
-// lp and the PDF folder writable by all.
+// and listens on a unix socket there and on a TCP port of 127.0.0.1; clients find the socket
+// through CUPS_SERVER. The cups-pdf backend always reads /etc/cups/cups-pdf.conf, so cupsd runs
+// in a mount namespace of its own where a scratch cups-pdf.conf is bound over that path: the
+// system's files stay untouched and the PDFs land in the scratch folder. Filters run as user lp:
+// the folder must be searchable by lp and the PDF folder writable by all. The server can be
+// stopped and started again; its queue and jobs stay in the folder.
 
 struct PrivateCups {
     fs::path folder;
+    int port = 0;  // its TCP port on 127.0.0.1
     pid_t pid = -1;
     std::string failure;  // why the server could not run, if it could not
 };
@@ -96,46 +103,56 @@ fs::path cups_pdf_folder() {
     return cups().folder / "pdf";
 }
 
-std::string start_private_cups() {
-    if (geteuid() != 0) return "the test does not run as root (cupsd and its bind mount need root)";
-    for (const char* program :
-         {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/unshare",
-          "/usr/lib/cups/backend/cups-pdf", "/usr/bin/pdftoppm"}) {
-        if (!fs::exists(program)) {
-            return std::string(program) + " is missing (bash scripts/setup.sh installs it)";
-        }
-    }
-    char name[] = "/tmp/quandel-cups.XXXXXX";
-    if (mkdtemp(name) == nullptr) return "no scratch folder for the server";
-    PrivateCups& server = cups();
-    server.folder = name;
-    const fs::path& f = server.folder;
-    for (const char* sub : {"root", "spool", "cache", "state", "log", "pdf", "tmp"}) {
-        fs::create_directory(f / sub);
-    }
-    using fs::perms;
-    fs::permissions(f, perms::owner_all | perms::group_read | perms::group_exec |
-                           perms::others_read | perms::others_exec);
-    fs::permissions(f / "pdf", perms::all | perms::sticky_bit);
-    fs::permissions(f / "tmp", perms::all | perms::sticky_bit);
-    const std::string dir = f.string();
-    write_text(f / "cupsd.conf",
-               "Listen " + dir +
-                   "/cups.sock\nLogLevel warn\nBrowsing Off\n"
-                   "WebInterface No\n<Location />\n  Order allow,deny\n"
-                   "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
-                   "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
-    write_text(f / "cups-files.conf",
-               "ServerRoot " + dir + "/root\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
-                   "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nErrorLog " + dir +
-                   "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
-                   "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n"
-                   "User lp\nGroup lp\nSystemGroup root\n");
-    write_text(f / "cups-pdf.conf",
-               "Out " + dir + "/pdf\nAnonDirName " + dir + "/pdf\nLabel 0\nTitlePref 1\nGrp lp\n");
-    const std::string socket = dir + "/cups.sock";
-    setenv("CUPS_SERVER", socket.c_str(), 1);
+fs::path cups_socket() {
+    return cups().folder / "cups.sock";
+}
 
+// A TCP port of 127.0.0.1 that nothing listens on, as the system hands one out; 0 if none.
+int free_port() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+// Whether something takes a connection at the address.
+bool takes_connection(const sockaddr* address, socklen_t size) {
+    const int fd = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = connect(fd, address, size) == 0;
+    close(fd);
+    return connected;
+}
+
+// Whether the server takes connections on its socket and on its port.
+bool cupsd_answers() {
+    sockaddr_un local{};
+    local.sun_family = AF_UNIX;
+    const std::string path = cups_socket().string();
+    if (path.size() >= sizeof local.sun_path) return false;
+    std::memcpy(local.sun_path, path.c_str(), path.size() + 1);
+    sockaddr_in tcp{};
+    tcp.sin_family = AF_INET;
+    tcp.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    tcp.sin_port = htons(static_cast<std::uint16_t>(cups().port));
+    return takes_connection(reinterpret_cast<const sockaddr*>(&local), sizeof local) &&
+           takes_connection(reinterpret_cast<const sockaddr*>(&tcp), sizeof tcp);
+}
+
+// Starts cupsd on the prepared folder, unless it runs, and waits until it takes connections.
+std::string run_cupsd() {
+    PrivateCups& server = cups();
+    if (server.pid > 0) return {};
+    const std::string dir = server.folder.string();
     server.pid = fork();
     if (server.pid < 0) return "fork failed";
     if (server.pid == 0) {
@@ -154,16 +171,70 @@ std::string start_private_cups() {
         _exit(127);
     }
     // The server answers within a second on these machines; give up after twenty.
-    for (int wait = 0; wait < 200 && !fs::exists(socket); ++wait) {
+    for (int wait = 0; wait < 200 && !cupsd_answers(); ++wait) {
         int status = 0;
         if (waitpid(server.pid, &status, WNOHANG) == server.pid) {
             server.pid = -1;
-            return "cupsd ended at once: " + read_text(f / "log" / "cupsd.out") +
-                   read_text(f / "log" / "error_log");
+            return "cupsd ended at once: " + read_text(server.folder / "log" / "cupsd.out") +
+                   read_text(server.folder / "log" / "error_log");
         }
         QThread::msleep(100);
     }
-    if (!fs::exists(socket)) return "cupsd opened no socket within 20 s";
+    if (!cupsd_answers()) return "cupsd took no connection within 20 s";
+    return {};
+}
+
+// Stops cupsd and waits until it has ended.
+void end_cupsd() {
+    PrivateCups& server = cups();
+    if (server.pid <= 0) return;
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+    server.pid = -1;
+}
+
+std::string start_private_cups() {
+    if (geteuid() != 0) return "the test does not run as root (cupsd and its bind mount need root)";
+    for (const char* program :
+         {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/unshare",
+          "/usr/lib/cups/backend/cups-pdf", "/usr/bin/pdftoppm"}) {
+        if (!fs::exists(program)) {
+            return std::string(program) + " is missing (bash scripts/setup.sh installs it)";
+        }
+    }
+    char name[] = "/tmp/quandel-cups.XXXXXX";
+    if (mkdtemp(name) == nullptr) return "no scratch folder for the server";
+    PrivateCups& server = cups();
+    server.folder = name;
+    server.port = free_port();
+    if (server.port == 0) return "no free TCP port for the server";
+    const fs::path& f = server.folder;
+    for (const char* sub : {"root", "spool", "cache", "state", "log", "pdf", "tmp"}) {
+        fs::create_directory(f / sub);
+    }
+    using fs::perms;
+    fs::permissions(f, perms::owner_all | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec);
+    fs::permissions(f / "pdf", perms::all | perms::sticky_bit);
+    fs::permissions(f / "tmp", perms::all | perms::sticky_bit);
+    const std::string dir = f.string();
+    write_text(f / "cupsd.conf",
+               "Listen " + cups_socket().string() +
+                   "\nListen 127.0.0.1:" + std::to_string(server.port) +
+                   "\nLogLevel warn\nBrowsing Off\n"
+                   "WebInterface No\n<Location />\n  Order allow,deny\n"
+                   "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+                   "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+    write_text(f / "cups-files.conf",
+               "ServerRoot " + dir + "/root\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
+                   "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nErrorLog " + dir +
+                   "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
+                   "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n"
+                   "User lp\nGroup lp\nSystemGroup root\n");
+    write_text(f / "cups-pdf.conf",
+               "Out " + dir + "/pdf\nAnonDirName " + dir + "/pdf\nLabel 0\nTitlePref 1\nGrp lp\n");
+    setenv("CUPS_SERVER", cups_socket().c_str(), 1);
+    if (std::string failure = run_cupsd(); !failure.empty()) return failure;
     const std::string add_queue = std::string("/usr/sbin/lpadmin -p ") + QUEUE +
                                   " -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
                                   " -o TitlePref=1 2>>" +
@@ -175,11 +246,8 @@ std::string start_private_cups() {
 }
 
 void stop_private_cups() {
+    end_cupsd();
     PrivateCups& server = cups();
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-    }
     if (!server.folder.empty()) {
         std::error_code ignored;
         fs::remove_all(server.folder, ignored);
@@ -199,10 +267,12 @@ struct PrintedJob {
 };
 
 // Runs `action`, which shows the print dialog, choosing in the dialog the printer shown as
-// `printer_item` and `copies` copies, as a user would; message boxes are noted and closed. For
-// printing to a file the proposed name stays.
+// `printer_item` and `copies` copies, as a user would, and then doing `before_print` before the
+// Print button is pressed; message boxes are noted and closed. For printing to a file the
+// proposed name stays.
 PrintedJob print_through_dialog(const QString& printer_item, int copies,
-                                const std::function<void()>& action) {
+                                const std::function<void()>& action,
+                                const std::function<void()>& before_print = {}) {
     PrintedJob job;
     qt::set_dialog_hook([&](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -228,6 +298,7 @@ PrintedJob print_through_dialog(const QString& printer_item, int copies,
         auto* copies_box = print->findChild<QSpinBox*>(QStringLiteral("copies"));
         ASSERT_NE(copies_box, nullptr);
         copies_box->setValue(copies);
+        if (before_print) before_print();
         print->accept();  // as the Print button does
         job.layout = print->printer()->pageLayout();
         job.resolution = print->printer()->resolution();
@@ -877,6 +948,82 @@ TEST_F(PrintQt, AJobTurnedAwayAfterTheDialogFailsItsCallsTruthfully) {
         refusing.reset();
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(job.messages, QStringList{QUEUE_FAILURE + c.reason});
+        EXPECT_EQ(queue_jobs(), jobs_before);
+    }
+}
+
+// The layer's CUPS calls run on this thread, the GUI thread: while the object lives they reach
+// the private server over TCP, not over the socket that CUPS_SERVER names.
+class CupsOverTcp {
+  public:
+    CupsOverTcp() { cupsSetServer(("127.0.0.1:" + std::to_string(cups().port)).c_str()); }
+    ~CupsOverTcp() { cupsSetServer(nullptr); }  // CUPS_SERVER again
+    CupsOverTcp(const CupsOverTcp&) = delete;
+    CupsOverTcp& operator=(const CupsOverTcp&) = delete;
+};
+
+// The print server stops once the queue is chosen: in the dialog before the Print button, after
+// the dialog before the document starts, or after the pages before the document is handed over.
+// Over the socket and over TCP alike, the box says that the server does not answer; the calls
+// fail from the moment it stopped.
+TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    enum class Stop { in_the_dialog, before_the_document, before_its_end };
+    const struct {
+        bool tcp;
+        Stop stop;
+        std::vector<int> results;  // print_dialog, start_doc, start_page, end_page, end_doc
+    } cases[] = {
+        {false, Stop::in_the_dialog, {0}},
+        {false, Stop::before_the_document, {1, 0, 0, 0, 0}},
+        {false, Stop::before_its_end, {1, 1, 1, 1, 0}},
+        {true, Stop::in_the_dialog, {0}},
+        {true, Stop::before_the_document, {1, 0, 0, 0, 0}},
+        {true, Stop::before_its_end, {1, 1, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        static const char* const moments[] = {"in the dialog", "before the document",
+                                              "before its end"};
+        SCOPED_TRACE(testing::Message()
+                     << (c.tcp ? "TCP, " : "socket, ") << moments[static_cast<int>(c.stop)]);
+        const std::string jobs_before = queue_jobs();
+        std::optional<CupsOverTcp> over_tcp;
+        if (c.tcp) over_tcp.emplace();
+        std::vector<int> results;
+        const auto stop_at = [&](Stop moment) {
+            if (c.stop == moment) end_cupsd();
+        };
+        const PrintedJob job = print_through_dialog(
+            QString::fromLatin1(QUEUE), 1,
+            [&] {
+                platform::PrintDialogRecord record;
+                record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+                record.document_name = "VORA-KX.95 Document";
+                results.push_back(platform::print_dialog(record));
+                if (results.back() == 0) return;
+                const platform::Surface dc = record.dc;
+                stop_at(Stop::before_the_document);
+                results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+                results.push_back(platform::start_page(dc));
+                platform::move_to(dc, 100, 100);
+                platform::line_to(dc, 2000, 2000);
+                results.push_back(platform::end_page(dc));
+                stop_at(Stop::before_its_end);
+                results.push_back(platform::end_doc(dc));
+                platform::delete_dc(dc);
+                platform::release_device_handle(record.device_mode);
+                platform::release_device_handle(record.device_names);
+            },
+            [&] { stop_at(Stop::in_the_dialog); });
+        const std::string restarted = run_cupsd();
+        ASSERT_TRUE(restarted.empty()) << restarted;
+        EXPECT_EQ(results, c.results);
+        // The server as the client reaches it: its socket, or its address and port.
+        const QString server = c.tcp ? QStringLiteral("127.0.0.1:%1").arg(cups().port)
+                                     : QString::fromStdString(cups_socket().string());
+        EXPECT_EQ(job.messages.join(QStringLiteral("; ")).toStdString(),
+                  (QUEUE_FAILURE + QStringLiteral("The print server does not answer: ") + server)
+                      .toStdString());
         EXPECT_EQ(queue_jobs(), jobs_before);
     }
 }
