@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -30,11 +32,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -633,17 +637,100 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
     }
 }
 
+// Notes what happens to the files of a folder as the kernel reports it (inotify), in order: for
+// each file, 'O' for an opening, 'W' for a write, 'C' for the closing of a descriptor open for
+// writing and 'R' for that of one open only for reading. Every kind is noted, as the kernel
+// merges an event into the one before it when both are the same.
+class WriteWatch {
+  public:
+    explicit WriteWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = fd_ >= 0 &&
+                    inotify_add_watch(fd_, folder.c_str(),
+                                      IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~WriteWatch() {
+        if (fd_ >= 0) close(fd_);
+    }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+    bool watching() const { return watching_; }
+
+    // What has happened to the file of this name so far.
+    std::string writes(const std::string& name) {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) {
+                    std::string& file = seen_[event->name];
+                    if ((event->mask & IN_OPEN) != 0) file += 'O';
+                    if ((event->mask & IN_MODIFY) != 0) file += 'W';
+                    if ((event->mask & IN_CLOSE_WRITE) != 0) file += 'C';
+                    if ((event->mask & IN_CLOSE_NOWRITE) != 0) file += 'R';
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen_[name];
+    }
+
+  private:
+    int fd_;
+    bool watching_ = false;
+    std::map<std::string, std::string> seen_;
+};
+
+// Opens a plot of one sheet of some 60000 lines: a PDF of some 300 KB.
+void open_long_plot(PrintQt& test) {
+    const fs::path plot = test.folder / "long.vkm";
+    write_text(plot, viewer_test::long_plot(60000));
+    ASSERT_TRUE(test.state.metafile.open(plot.string()));
+    ASSERT_TRUE(viewer::scan_metafile(test.state));
+    test.state.search_address = 1;
+}
+
+// What printing the open plot to a file showed, and the writes to the PDF file.
+struct LongPrint {
+    PrintedJob job;
+    QString pdf;
+    std::string writes;
+};
+
+// Prints the open plot to a file in `disk` through the dialog, which proposes the file in the
+// current folder.
+void print_long_plot(PrintQt& test, const fs::path& disk, LongPrint& printed) {
+    WriteWatch watch(disk);
+    ASSERT_TRUE(watch.watching()) << std::strerror(errno);
+    QDir::setCurrent(QString::fromStdString(disk.string()));
+    printed.job = print_with(test.state, TO_FILE, 1);
+    QDir::setCurrent(QString::fromStdString(test.folder.string()));
+    ASSERT_TRUE(printed.job.dialog_shown);
+    printed.pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
+    EXPECT_EQ(printed.job.proposed_file, printed.pdf);
+    printed.writes = watch.writes("VORA-KX.95 Document.pdf");
+    // The page was started, so the report window lists it either way.
+    const QStringList report = qt::text_window_lines(test.state.report_window);
+    ASSERT_GE(report.size(), 4);
+    EXPECT_EQ(report.mid(report.size() - 2),
+              (QStringList{QStringLiteral("  Copies            1"),
+                           QStringLiteral("  StartPage            1")}));
+}
+
+// Whether the file was opened, written and closed once, as Qt's PDF output does, and afterwards
+// only read: the layer reads the file back without writing to it.
+bool written_once(const std::string& writes) {
+    const std::size_t closed = writes.find('C');
+    return writes.starts_with("OW") && closed != std::string::npos &&
+           writes.find_first_not_of("OR", closed + 1) == std::string::npos;
+}
+
 // A PDF file whose disk fills while Qt writes it: Qt says nothing of the failed writes, the layer
 // finds the file cut short when the document ends, removes it and tells the user with the file
-// system's reason. The same plot on a disk with room prints whole.
+// system's reason, learnt without writing a byte more. The same plot on a disk with room prints
+// whole.
 TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root, as CI runs";
-    // Some 60000 lines on one sheet: a PDF of some 300 KB.
-    const fs::path plot = folder / "long.vkm";
-    write_text(plot, viewer_test::long_plot(60000));
-    ASSERT_TRUE(state.metafile.open(plot.string()));
-    ASSERT_TRUE(viewer::scan_metafile(state));
-    state.search_address = 1;
+    ASSERT_NO_FATAL_FAILURE(open_long_plot(*this));
     const struct {
         const char* size;
         bool fits;
@@ -655,32 +742,67 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
         // A container without the right to mount refuses even root (CI's machines allow it).
         if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
         ASSERT_TRUE(small.mounted()) << std::strerror(errno);
-        // The print dialog proposes the file in the current folder, here the small disk.
-        QDir::setCurrent(QString::fromStdString(disk.string()));
-        const PrintedJob job = print_with(state, TO_FILE, 1);
-        QDir::setCurrent(QString::fromStdString(folder.string()));
-        ASSERT_TRUE(job.dialog_shown);
-        const QString pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
-        EXPECT_EQ(job.proposed_file, pdf);
-        // The page was started, so the report window lists it either way.
-        const QStringList report = qt::text_window_lines(state.report_window);
-        ASSERT_GE(report.size(), 4);
-        EXPECT_EQ(report.mid(report.size() - 2),
-                  (QStringList{QStringLiteral("  Copies            1"),
-                               QStringLiteral("  StartPage            1")}));
+        LongPrint printed;
+        ASSERT_NO_FATAL_FAILURE(print_long_plot(*this, disk, printed));
+        EXPECT_TRUE(written_once(printed.writes)) << printed.writes;
         if (c.fits) {
-            EXPECT_TRUE(job.messages.isEmpty()) << job.messages.join("; ").toStdString();
-            EXPECT_GT(QFileInfo(pdf).size(), 2 * 128 * 1024);
-            const std::vector<QImage> pages = rasterize(pdf, folder);
+            EXPECT_TRUE(printed.job.messages.isEmpty())
+                << printed.job.messages.join("; ").toStdString();
+            EXPECT_GT(QFileInfo(printed.pdf).size(), 2 * 128 * 1024);
+            const std::vector<QImage> pages = rasterize(printed.pdf, folder);
             EXPECT_EQ(pages.size(), 1u);
         } else {
-            EXPECT_EQ(job.messages.join(QStringLiteral("; ")).toStdString(),
-                      "The document could not be printed: " + pdf.toStdString() +
+            EXPECT_EQ(printed.job.messages.join(QStringLiteral("; ")).toStdString(),
+                      "The document could not be printed: " + printed.pdf.toStdString() +
                           "\nNo space left on device");
             // The broken file is gone, so that nobody takes it for the print.
-            EXPECT_FALSE(QFileInfo::exists(pdf));
+            EXPECT_FALSE(QFileInfo::exists(printed.pdf));
         }
     }
+}
+
+// The file-size limit (`ulimit -f`) for as long as the object lives, with SIGXFSZ ignored, as a
+// shell's `trap '' XFSZ` leaves a program started from it: a write past the limit fails with
+// EFBIG instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return set_; }
+
+  private:
+    rlimit before_{};
+    void (*signal_before_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+// A PDF file cut short by the file-size limit on a disk with room: the reason is the limit's.
+TEST_F(PrintQt, APdfFileCutShortByTheFileSizeLimitIsToldAndRemoved) {
+    ASSERT_NO_FATAL_FAILURE(open_long_plot(*this));
+    const fs::path disk = folder / "limited";
+    fs::create_directory(disk);
+    LongPrint printed;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set()) << std::strerror(errno);
+        ASSERT_NO_FATAL_FAILURE(print_long_plot(*this, disk, printed));
+    }
+    EXPECT_TRUE(written_once(printed.writes)) << printed.writes;
+    EXPECT_EQ(
+        printed.job.messages.join(QStringLiteral("; ")).toStdString(),
+        "The document could not be printed: " + printed.pdf.toStdString() + "\nFile too large");
+    EXPECT_FALSE(QFileInfo::exists(printed.pdf));
 }
 
 TEST_F(PrintQt, TheReportWindowComesBackWithItsLinesAfterAClose) {
