@@ -950,13 +950,31 @@ void print_rectangle(PrintQt& test, int width, PrintedRectangle& printed) {
     printed.bottom = down[1];
 }
 
+// A plot at 100 % prints in the ratio of the printable area's true size to the whole millimetres
+// that the layer reports for it.
 TEST_F(PrintQt, AHundredPercentPrintIsTrueToSizeThroughCups) {
     PrintedRectangle printed;
     ASSERT_NO_FATAL_FAILURE(print_rectangle(*this, 24, printed));
-    // 5000 by 2500 metafile units, 50 to the millimetre at 100 %.
+    // The queue's A4 sheet is 595 x 842 points, 9917 x 14033 dots at 1200 dpi, and Qt keeps a
+    // margin of 10 points, 167 dots, on every side: the printable area is 9583 x 13699 dots,
+    // 202.84 x 289.96 mm. Qt gives it in millimetres as 210 x 297 mm less margins of 3.53 mm,
+    // 202.94 x 289.94 mm, which the layer reports as 203 x 290.
+    const viewer::DeviceCaps caps = caps_of(printed.job);
+    EXPECT_EQ(caps.horz_res, 9583);
+    EXPECT_EQ(caps.horz_size, 203);
+    EXPECT_EQ(caps.vert_res, 13699);
+    EXPECT_EQ(caps.vert_size, 290);
+    // 5000 by 2500 metafile units, 50 to the millimetre at 100 %: 100 by 50 mm in the reported
+    // millimetres, so 100 x 202.84 / 203 = 99.92 mm across and 50 x 289.96 / 290 = 49.99 mm down.
+    const auto dots_in_mm = [&](double dots) { return dots * 25.4 / printed.job.resolution; };
+    const double across = 100.0 * dots_in_mm(caps.horz_res) / caps.horz_size;
+    const double down = 50.0 * dots_in_mm(caps.vert_res) / caps.vert_size;
+    // Each side lies on a whole printer dot, truncated, and its centre is measured to half a
+    // pixel of the raster: a length within one dot and one raster pixel.
     const double mm_per_pixel = 25.4 / RECTANGLE_DPI;
-    EXPECT_NEAR((printed.right - printed.left) * mm_per_pixel, 100.0, 0.1);
-    EXPECT_NEAR((printed.bottom - printed.top) * mm_per_pixel, 50.0, 0.1);
+    const double slack = dots_in_mm(1) + mm_per_pixel;
+    EXPECT_NEAR((printed.right - printed.left) * mm_per_pixel, across, slack);
+    EXPECT_NEAR((printed.bottom - printed.top) * mm_per_pixel, down, slack);
 }
 
 TEST_F(PrintQt, WideLinesPrintRoundWholeCornersThroughCups) {
