@@ -93,7 +93,8 @@ int run(const std::string& command) {
 
 struct PrivateCups {
     fs::path folder;
-    int port = 0;  // its TCP port on 127.0.0.1
+    int port = 0;            // its TCP port on 127.0.0.1
+    int port_reserved = -1;  // the socket that holds the port for it
     pid_t pid = -1;
     std::string failure;  // why the server could not run, if it could not
 };
@@ -111,21 +112,26 @@ fs::path cups_socket() {
     return cups().folder / "cups.sock";
 }
 
-// A TCP port of 127.0.0.1 that nothing listens on, as the system hands one out; 0 if none.
-int free_port() {
+// Reserves a TCP port of 127.0.0.1 for the server: a socket bound to a port that the system hands
+// out, kept open and never listening, so that no other bind and no outgoing connection takes the
+// port, while cupsd, which binds with SO_REUSEADDR as this socket does, may listen on it. The
+// socket, or -1.
+int reserve_port(int& port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
+    if (fd < 0) return -1;
+    const int on = 1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
+    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        close(fd);
+        return -1;
     }
-    close(fd);
-    return port;
+    port = ntohs(address.sin_port);
+    return fd;
 }
 
 // Whether something takes a connection at the address.
@@ -210,8 +216,8 @@ std::string start_private_cups() {
     if (mkdtemp(name) == nullptr) return "no scratch folder for the server";
     PrivateCups& server = cups();
     server.folder = name;
-    server.port = free_port();
-    if (server.port == 0) return "no free TCP port for the server";
+    server.port_reserved = reserve_port(server.port);
+    if (server.port_reserved < 0) return "no TCP port for the server";
     const fs::path& f = server.folder;
     for (const char* sub : {"root", "spool", "cache", "state", "log", "pdf", "tmp"}) {
         fs::create_directory(f / sub);
@@ -252,6 +258,7 @@ std::string start_private_cups() {
 void stop_private_cups() {
     end_cupsd();
     PrivateCups& server = cups();
+    if (server.port_reserved >= 0) close(server.port_reserved);
     if (!server.folder.empty()) {
         std::error_code ignored;
         fs::remove_all(server.folder, ignored);
