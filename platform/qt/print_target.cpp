@@ -2,7 +2,9 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -76,17 +78,25 @@ bool ends_with_trailer(int fd, off_t size) {
     return text.ends_with("%%EOF");
 }
 
-// Why the file system stops a file from growing (a full disk, a quota, a size limit, a failing
-// device): the answer to appending up to a megabyte to it. Qt's PDF output keeps the error of its
-// own writes to itself, so the file is asked again. Nothing when the file grows.
-std::optional<QString> growth_refusal(const QByteArray& path) {
-    static const std::array<char, 64 * 1024> zeros{};
-    const Descriptor fd(::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (fd.get() < 0) return system_reason(errno);
-    for (int chunk = 0; chunk < 16; ++chunk) {
-        if (::write(fd.get(), zeros.data(), zeros.size()) < 0 && errno != EINTR) {
-            return system_reason(errno);
-        }
+// Under this much room left for the process, a file system counts as full: the write that
+// failed may have needed more than the few blocks left.
+constexpr unsigned long long FULL_DISK_ROOM = 1024 * 1024;
+
+// Why the file open as `fd`, `size` bytes long, stopped growing, as far as can be told without
+// writing to it: it has reached the process's file-size limit, or its file system has no room
+// left for the process (the blocks kept for root count for root). Qt's PDF output keeps the error
+// of its own writes to itself. Nothing when neither holds (a quota or a failing device, say).
+std::optional<QString> growth_refusal(int fd, off_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) >= limit.rlim_cur) {
+        return system_reason(EFBIG);
+    }
+    struct statvfs disk {};
+    if (::fstatvfs(fd, &disk) != 0 || disk.f_frsize == 0) return std::nullopt;
+    const unsigned long long room = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    if (room < std::max<unsigned long long>(FULL_DISK_ROOM / disk.f_frsize, 1)) {
+        return system_reason(ENOSPC);
     }
     return std::nullopt;
 }
@@ -101,12 +111,13 @@ std::optional<QString> written_file_failure(const QString& file_name) {
     if (::stat(path.constData(), &status) != 0) return system_reason(errno);
     if (S_ISDIR(status.st_mode)) return system_reason(EISDIR);
     if (!S_ISREG(status.st_mode)) return std::nullopt;
+    std::optional<QString> reason;
     {
         const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
         if (fd.get() < 0) return system_reason(errno);
         if (ends_with_trailer(fd.get(), status.st_size)) return std::nullopt;
+        reason = growth_refusal(fd.get(), status.st_size);
     }
-    std::optional<QString> reason = growth_refusal(path);
     ::unlink(path.constData());
     if (reason) return reason;
     return japanese_menus() ? QStringLiteral("ファイルが不完全です。")
@@ -126,7 +137,31 @@ bool cups_failed() {
     return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+// The print server as CUPS reaches it: the path of its socket, or its host and port.
+QString server_name() {
+    const QString host = QString::fromUtf8(cupsServer());
+    if (host.startsWith(QLatin1Char('/'))) return host;
+    return host + QLatin1Char(':') + QString::number(ippPort());
+}
+
+// Whether the print server takes a new connection within five seconds.
+bool server_answers() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    const bool answered = http != nullptr;
+    httpClose(http);
+    return answered;
+}
+
+// Why the last CUPS call failed. A call that lost its server gives only what the last system
+// call said ("Bad file descriptor", "No such file or directory"), so a server that takes no new
+// connection either is named as not answering; otherwise CUPS's own text.
 QString cups_reason() {
+    if (!server_answers()) {
+        return (japanese_menus() ? QStringLiteral("印刷サーバーが応答しません: ")
+                                 : QStringLiteral("The print server does not answer: ")) +
+               server_name();
+    }
     return QString::fromUtf8(cupsLastErrorString());
 }
 

@@ -2,9 +2,16 @@
 // server of the test's own with a PDF queue (Debian's cups-daemon and printer-driver-cups-pdf).
 // The printed pages are rasterized with poppler's pdftoppm and their pixels checked against where
 // to_printer puts each line.
+#include <arpa/inet.h>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,11 +32,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,14 +84,17 @@ int run(const std::string& command) {
 // --- The test's own CUPS server ---
 //
 // cupsd runs in the foreground with a configuration whose every path lies in a scratch folder
-// and listens only on a unix socket there; clients find it through CUPS_SERVER. The cups-pdf
-// backend always reads /etc/cups/cups-pdf.conf, so cupsd runs in a mount namespace of its own
-// where a scratch cups-pdf.conf is bound over that path: the system's files stay untouched and
-// the PDFs land in the scratch folder. Filters run as user lp: the folder must be searchable by
-// lp and the PDF folder writable by all.
+// and listens on a unix socket there and on a TCP port of 127.0.0.1; clients find the socket
+// through CUPS_SERVER. The cups-pdf backend always reads /etc/cups/cups-pdf.conf, so cupsd runs
+// in a mount namespace of its own where a scratch cups-pdf.conf is bound over that path: the
+// system's files stay untouched and the PDFs land in the scratch folder. Filters run as user lp:
+// the folder must be searchable by lp and the PDF folder writable by all. The server can be
+// stopped and started again; its queue and jobs stay in the folder.
 
 struct PrivateCups {
     fs::path folder;
+    int port = 0;            // its TCP port on 127.0.0.1
+    int port_reserved = -1;  // the socket that holds the port for it
     pid_t pid = -1;
     std::string failure;  // why the server could not run, if it could not
 };
@@ -96,46 +108,61 @@ fs::path cups_pdf_folder() {
     return cups().folder / "pdf";
 }
 
-std::string start_private_cups() {
-    if (geteuid() != 0) return "the test does not run as root (cupsd and its bind mount need root)";
-    for (const char* program :
-         {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/unshare",
-          "/usr/lib/cups/backend/cups-pdf", "/usr/bin/pdftoppm"}) {
-        if (!fs::exists(program)) {
-            return std::string(program) + " is missing (bash scripts/setup.sh installs it)";
-        }
-    }
-    char name[] = "/tmp/quandel-cups.XXXXXX";
-    if (mkdtemp(name) == nullptr) return "no scratch folder for the server";
-    PrivateCups& server = cups();
-    server.folder = name;
-    const fs::path& f = server.folder;
-    for (const char* sub : {"root", "spool", "cache", "state", "log", "pdf", "tmp"}) {
-        fs::create_directory(f / sub);
-    }
-    using fs::perms;
-    fs::permissions(f, perms::owner_all | perms::group_read | perms::group_exec |
-                           perms::others_read | perms::others_exec);
-    fs::permissions(f / "pdf", perms::all | perms::sticky_bit);
-    fs::permissions(f / "tmp", perms::all | perms::sticky_bit);
-    const std::string dir = f.string();
-    write_text(f / "cupsd.conf",
-               "Listen " + dir +
-                   "/cups.sock\nLogLevel warn\nBrowsing Off\n"
-                   "WebInterface No\n<Location />\n  Order allow,deny\n"
-                   "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
-                   "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
-    write_text(f / "cups-files.conf",
-               "ServerRoot " + dir + "/root\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
-                   "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nErrorLog " + dir +
-                   "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
-                   "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n"
-                   "User lp\nGroup lp\nSystemGroup root\n");
-    write_text(f / "cups-pdf.conf",
-               "Out " + dir + "/pdf\nAnonDirName " + dir + "/pdf\nLabel 0\nTitlePref 1\nGrp lp\n");
-    const std::string socket = dir + "/cups.sock";
-    setenv("CUPS_SERVER", socket.c_str(), 1);
+fs::path cups_socket() {
+    return cups().folder / "cups.sock";
+}
 
+// Reserves a TCP port of 127.0.0.1 for the server: a socket bound to a port that the system hands
+// out, kept open and never listening, so that no other bind and no outgoing connection takes the
+// port, while cupsd, which binds with SO_REUSEADDR as this socket does, may listen on it. The
+// socket, or -1.
+int reserve_port(int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const int on = 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// Whether something takes a connection at the address.
+bool takes_connection(const sockaddr* address, socklen_t size) {
+    const int fd = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = connect(fd, address, size) == 0;
+    close(fd);
+    return connected;
+}
+
+// Whether the server takes connections on its socket and on its port.
+bool cupsd_answers() {
+    sockaddr_un local{};
+    local.sun_family = AF_UNIX;
+    const std::string path = cups_socket().string();
+    if (path.size() >= sizeof local.sun_path) return false;
+    std::memcpy(local.sun_path, path.c_str(), path.size() + 1);
+    sockaddr_in tcp{};
+    tcp.sin_family = AF_INET;
+    tcp.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    tcp.sin_port = htons(static_cast<std::uint16_t>(cups().port));
+    return takes_connection(reinterpret_cast<const sockaddr*>(&local), sizeof local) &&
+           takes_connection(reinterpret_cast<const sockaddr*>(&tcp), sizeof tcp);
+}
+
+// Starts cupsd on the prepared folder, unless it runs, and waits until it takes connections.
+std::string run_cupsd() {
+    PrivateCups& server = cups();
+    if (server.pid > 0) return {};
+    const std::string dir = server.folder.string();
     server.pid = fork();
     if (server.pid < 0) return "fork failed";
     if (server.pid == 0) {
@@ -154,16 +181,70 @@ std::string start_private_cups() {
         _exit(127);
     }
     // The server answers within a second on these machines; give up after twenty.
-    for (int wait = 0; wait < 200 && !fs::exists(socket); ++wait) {
+    for (int wait = 0; wait < 200 && !cupsd_answers(); ++wait) {
         int status = 0;
         if (waitpid(server.pid, &status, WNOHANG) == server.pid) {
             server.pid = -1;
-            return "cupsd ended at once: " + read_text(f / "log" / "cupsd.out") +
-                   read_text(f / "log" / "error_log");
+            return "cupsd ended at once: " + read_text(server.folder / "log" / "cupsd.out") +
+                   read_text(server.folder / "log" / "error_log");
         }
         QThread::msleep(100);
     }
-    if (!fs::exists(socket)) return "cupsd opened no socket within 20 s";
+    if (!cupsd_answers()) return "cupsd took no connection within 20 s";
+    return {};
+}
+
+// Stops cupsd and waits until it has ended.
+void end_cupsd() {
+    PrivateCups& server = cups();
+    if (server.pid <= 0) return;
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+    server.pid = -1;
+}
+
+std::string start_private_cups() {
+    if (geteuid() != 0) return "the test does not run as root (cupsd and its bind mount need root)";
+    for (const char* program :
+         {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/unshare",
+          "/usr/lib/cups/backend/cups-pdf", "/usr/bin/pdftoppm"}) {
+        if (!fs::exists(program)) {
+            return std::string(program) + " is missing (bash scripts/setup.sh installs it)";
+        }
+    }
+    char name[] = "/tmp/quandel-cups.XXXXXX";
+    if (mkdtemp(name) == nullptr) return "no scratch folder for the server";
+    PrivateCups& server = cups();
+    server.folder = name;
+    server.port_reserved = reserve_port(server.port);
+    if (server.port_reserved < 0) return "no TCP port for the server";
+    const fs::path& f = server.folder;
+    for (const char* sub : {"root", "spool", "cache", "state", "log", "pdf", "tmp"}) {
+        fs::create_directory(f / sub);
+    }
+    using fs::perms;
+    fs::permissions(f, perms::owner_all | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec);
+    fs::permissions(f / "pdf", perms::all | perms::sticky_bit);
+    fs::permissions(f / "tmp", perms::all | perms::sticky_bit);
+    const std::string dir = f.string();
+    write_text(f / "cupsd.conf",
+               "Listen " + cups_socket().string() +
+                   "\nListen 127.0.0.1:" + std::to_string(server.port) +
+                   "\nLogLevel warn\nBrowsing Off\n"
+                   "WebInterface No\n<Location />\n  Order allow,deny\n"
+                   "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+                   "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+    write_text(f / "cups-files.conf",
+               "ServerRoot " + dir + "/root\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
+                   "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nErrorLog " + dir +
+                   "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
+                   "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n"
+                   "User lp\nGroup lp\nSystemGroup root\n");
+    write_text(f / "cups-pdf.conf",
+               "Out " + dir + "/pdf\nAnonDirName " + dir + "/pdf\nLabel 0\nTitlePref 1\nGrp lp\n");
+    setenv("CUPS_SERVER", cups_socket().c_str(), 1);
+    if (std::string failure = run_cupsd(); !failure.empty()) return failure;
     const std::string add_queue = std::string("/usr/sbin/lpadmin -p ") + QUEUE +
                                   " -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
                                   " -o TitlePref=1 2>>" +
@@ -175,11 +256,9 @@ std::string start_private_cups() {
 }
 
 void stop_private_cups() {
+    end_cupsd();
     PrivateCups& server = cups();
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-    }
+    if (server.port_reserved >= 0) close(server.port_reserved);
     if (!server.folder.empty()) {
         std::error_code ignored;
         fs::remove_all(server.folder, ignored);
@@ -199,10 +278,12 @@ struct PrintedJob {
 };
 
 // Runs `action`, which shows the print dialog, choosing in the dialog the printer shown as
-// `printer_item` and `copies` copies, as a user would; message boxes are noted and closed. For
-// printing to a file the proposed name stays.
+// `printer_item` and `copies` copies, as a user would, and then doing `before_print` before the
+// Print button is pressed; message boxes are noted and closed. For printing to a file the
+// proposed name stays.
 PrintedJob print_through_dialog(const QString& printer_item, int copies,
-                                const std::function<void()>& action) {
+                                const std::function<void()>& action,
+                                const std::function<void()>& before_print = {}) {
     PrintedJob job;
     qt::set_dialog_hook([&](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
@@ -228,6 +309,7 @@ PrintedJob print_through_dialog(const QString& printer_item, int copies,
         auto* copies_box = print->findChild<QSpinBox*>(QStringLiteral("copies"));
         ASSERT_NE(copies_box, nullptr);
         copies_box->setValue(copies);
+        if (before_print) before_print();
         print->accept();  // as the Print button does
         job.layout = print->printer()->pageLayout();
         job.resolution = print->printer()->resolution();
@@ -562,17 +644,100 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
     }
 }
 
+// Notes what happens to the files of a folder as the kernel reports it (inotify), in order: for
+// each file, 'O' for an opening, 'W' for a write, 'C' for the closing of a descriptor open for
+// writing and 'R' for that of one open only for reading. Every kind is noted, as the kernel
+// merges an event into the one before it when both are the same.
+class WriteWatch {
+  public:
+    explicit WriteWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = fd_ >= 0 &&
+                    inotify_add_watch(fd_, folder.c_str(),
+                                      IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~WriteWatch() {
+        if (fd_ >= 0) close(fd_);
+    }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+    bool watching() const { return watching_; }
+
+    // What has happened to the file of this name so far.
+    std::string writes(const std::string& name) {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) {
+                    std::string& file = seen_[event->name];
+                    if ((event->mask & IN_OPEN) != 0) file += 'O';
+                    if ((event->mask & IN_MODIFY) != 0) file += 'W';
+                    if ((event->mask & IN_CLOSE_WRITE) != 0) file += 'C';
+                    if ((event->mask & IN_CLOSE_NOWRITE) != 0) file += 'R';
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen_[name];
+    }
+
+  private:
+    int fd_;
+    bool watching_ = false;
+    std::map<std::string, std::string> seen_;
+};
+
+// Opens a plot of one sheet of some 60000 lines: a PDF of some 300 KB.
+void open_long_plot(PrintQt& test) {
+    const fs::path plot = test.folder / "long.vkm";
+    write_text(plot, viewer_test::long_plot(60000));
+    ASSERT_TRUE(test.state.metafile.open(plot.string()));
+    ASSERT_TRUE(viewer::scan_metafile(test.state));
+    test.state.search_address = 1;
+}
+
+// What printing the open plot to a file showed, and the writes to the PDF file.
+struct LongPrint {
+    PrintedJob job;
+    QString pdf;
+    std::string writes;
+};
+
+// Prints the open plot to a file in `disk` through the dialog, which proposes the file in the
+// current folder.
+void print_long_plot(PrintQt& test, const fs::path& disk, LongPrint& printed) {
+    WriteWatch watch(disk);
+    ASSERT_TRUE(watch.watching()) << std::strerror(errno);
+    QDir::setCurrent(QString::fromStdString(disk.string()));
+    printed.job = print_with(test.state, TO_FILE, 1);
+    QDir::setCurrent(QString::fromStdString(test.folder.string()));
+    ASSERT_TRUE(printed.job.dialog_shown);
+    printed.pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
+    EXPECT_EQ(printed.job.proposed_file, printed.pdf);
+    printed.writes = watch.writes("VORA-KX.95 Document.pdf");
+    // The page was started, so the report window lists it either way.
+    const QStringList report = qt::text_window_lines(test.state.report_window);
+    ASSERT_GE(report.size(), 4);
+    EXPECT_EQ(report.mid(report.size() - 2),
+              (QStringList{QStringLiteral("  Copies            1"),
+                           QStringLiteral("  StartPage            1")}));
+}
+
+// Whether the file was opened, written and closed once, as Qt's PDF output does, and afterwards
+// only read: the layer reads the file back without writing to it.
+bool written_once(const std::string& writes) {
+    const std::size_t closed = writes.find('C');
+    return writes.starts_with("OW") && closed != std::string::npos &&
+           writes.find_first_not_of("OR", closed + 1) == std::string::npos;
+}
+
 // A PDF file whose disk fills while Qt writes it: Qt says nothing of the failed writes, the layer
 // finds the file cut short when the document ends, removes it and tells the user with the file
-// system's reason. The same plot on a disk with room prints whole.
+// system's reason, learnt without writing a byte more. The same plot on a disk with room prints
+// whole.
 TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root, as CI runs";
-    // Some 60000 lines on one sheet: a PDF of some 300 KB.
-    const fs::path plot = folder / "long.vkm";
-    write_text(plot, viewer_test::long_plot(60000));
-    ASSERT_TRUE(state.metafile.open(plot.string()));
-    ASSERT_TRUE(viewer::scan_metafile(state));
-    state.search_address = 1;
+    ASSERT_NO_FATAL_FAILURE(open_long_plot(*this));
     const struct {
         const char* size;
         bool fits;
@@ -584,32 +749,67 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
         // A container without the right to mount refuses even root (CI's machines allow it).
         if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
         ASSERT_TRUE(small.mounted()) << std::strerror(errno);
-        // The print dialog proposes the file in the current folder, here the small disk.
-        QDir::setCurrent(QString::fromStdString(disk.string()));
-        const PrintedJob job = print_with(state, TO_FILE, 1);
-        QDir::setCurrent(QString::fromStdString(folder.string()));
-        ASSERT_TRUE(job.dialog_shown);
-        const QString pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
-        EXPECT_EQ(job.proposed_file, pdf);
-        // The page was started, so the report window lists it either way.
-        const QStringList report = qt::text_window_lines(state.report_window);
-        ASSERT_GE(report.size(), 4);
-        EXPECT_EQ(report.mid(report.size() - 2),
-                  (QStringList{QStringLiteral("  Copies            1"),
-                               QStringLiteral("  StartPage            1")}));
+        LongPrint printed;
+        ASSERT_NO_FATAL_FAILURE(print_long_plot(*this, disk, printed));
+        EXPECT_TRUE(written_once(printed.writes)) << printed.writes;
         if (c.fits) {
-            EXPECT_TRUE(job.messages.isEmpty()) << job.messages.join("; ").toStdString();
-            EXPECT_GT(QFileInfo(pdf).size(), 2 * 128 * 1024);
-            const std::vector<QImage> pages = rasterize(pdf, folder);
+            EXPECT_TRUE(printed.job.messages.isEmpty())
+                << printed.job.messages.join("; ").toStdString();
+            EXPECT_GT(QFileInfo(printed.pdf).size(), 2 * 128 * 1024);
+            const std::vector<QImage> pages = rasterize(printed.pdf, folder);
             EXPECT_EQ(pages.size(), 1u);
         } else {
-            EXPECT_EQ(job.messages.join(QStringLiteral("; ")).toStdString(),
-                      "The document could not be printed: " + pdf.toStdString() +
+            EXPECT_EQ(printed.job.messages.join(QStringLiteral("; ")).toStdString(),
+                      "The document could not be printed: " + printed.pdf.toStdString() +
                           "\nNo space left on device");
             // The broken file is gone, so that nobody takes it for the print.
-            EXPECT_FALSE(QFileInfo::exists(pdf));
+            EXPECT_FALSE(QFileInfo::exists(printed.pdf));
         }
     }
+}
+
+// The file-size limit (`ulimit -f`) for as long as the object lives, with SIGXFSZ ignored, as a
+// shell's `trap '' XFSZ` leaves a program started from it: a write past the limit fails with
+// EFBIG instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return set_; }
+
+  private:
+    rlimit before_{};
+    void (*signal_before_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+// A PDF file cut short by the file-size limit on a disk with room: the reason is the limit's.
+TEST_F(PrintQt, APdfFileCutShortByTheFileSizeLimitIsToldAndRemoved) {
+    ASSERT_NO_FATAL_FAILURE(open_long_plot(*this));
+    const fs::path disk = folder / "limited";
+    fs::create_directory(disk);
+    LongPrint printed;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set()) << std::strerror(errno);
+        ASSERT_NO_FATAL_FAILURE(print_long_plot(*this, disk, printed));
+    }
+    EXPECT_TRUE(written_once(printed.writes)) << printed.writes;
+    EXPECT_EQ(
+        printed.job.messages.join(QStringLiteral("; ")).toStdString(),
+        "The document could not be printed: " + printed.pdf.toStdString() + "\nFile too large");
+    EXPECT_FALSE(QFileInfo::exists(printed.pdf));
 }
 
 TEST_F(PrintQt, TheReportWindowComesBackWithItsLinesAfterAClose) {
@@ -757,13 +957,31 @@ void print_rectangle(PrintQt& test, int width, PrintedRectangle& printed) {
     printed.bottom = down[1];
 }
 
+// A plot at 100 % prints in the ratio of the printable area's true size to the whole millimetres
+// that the layer reports for it.
 TEST_F(PrintQt, AHundredPercentPrintIsTrueToSizeThroughCups) {
     PrintedRectangle printed;
     ASSERT_NO_FATAL_FAILURE(print_rectangle(*this, 24, printed));
-    // 5000 by 2500 metafile units, 50 to the millimetre at 100 %.
+    // The queue's A4 sheet is 595 x 842 points, 9917 x 14033 dots at 1200 dpi, and Qt keeps a
+    // margin of 10 points, 167 dots, on every side: the printable area is 9583 x 13699 dots,
+    // 202.84 x 289.96 mm. Qt gives it in millimetres as 210 x 297 mm less margins of 3.53 mm,
+    // 202.94 x 289.94 mm, which the layer reports as 203 x 290.
+    const viewer::DeviceCaps caps = caps_of(printed.job);
+    EXPECT_EQ(caps.horz_res, 9583);
+    EXPECT_EQ(caps.horz_size, 203);
+    EXPECT_EQ(caps.vert_res, 13699);
+    EXPECT_EQ(caps.vert_size, 290);
+    // 5000 by 2500 metafile units, 50 to the millimetre at 100 %: 100 by 50 mm in the reported
+    // millimetres, so 100 x 202.84 / 203 = 99.92 mm across and 50 x 289.96 / 290 = 49.99 mm down.
+    const auto dots_in_mm = [&](double dots) { return dots * 25.4 / printed.job.resolution; };
+    const double across = 100.0 * dots_in_mm(caps.horz_res) / caps.horz_size;
+    const double down = 50.0 * dots_in_mm(caps.vert_res) / caps.vert_size;
+    // Each side lies on a whole printer dot, truncated, and its centre is measured to half a
+    // pixel of the raster: a length within one dot and one raster pixel.
     const double mm_per_pixel = 25.4 / RECTANGLE_DPI;
-    EXPECT_NEAR((printed.right - printed.left) * mm_per_pixel, 100.0, 0.1);
-    EXPECT_NEAR((printed.bottom - printed.top) * mm_per_pixel, 50.0, 0.1);
+    const double slack = dots_in_mm(1) + mm_per_pixel;
+    EXPECT_NEAR((printed.right - printed.left) * mm_per_pixel, across, slack);
+    EXPECT_NEAR((printed.bottom - printed.top) * mm_per_pixel, down, slack);
 }
 
 TEST_F(PrintQt, WideLinesPrintRoundWholeCornersThroughCups) {
@@ -877,6 +1095,82 @@ TEST_F(PrintQt, AJobTurnedAwayAfterTheDialogFailsItsCallsTruthfully) {
         refusing.reset();
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(job.messages, QStringList{QUEUE_FAILURE + c.reason});
+        EXPECT_EQ(queue_jobs(), jobs_before);
+    }
+}
+
+// The layer's CUPS calls run on this thread, the GUI thread: while the object lives they reach
+// the private server over TCP, not over the socket that CUPS_SERVER names.
+class CupsOverTcp {
+  public:
+    CupsOverTcp() { cupsSetServer(("127.0.0.1:" + std::to_string(cups().port)).c_str()); }
+    ~CupsOverTcp() { cupsSetServer(nullptr); }  // CUPS_SERVER again
+    CupsOverTcp(const CupsOverTcp&) = delete;
+    CupsOverTcp& operator=(const CupsOverTcp&) = delete;
+};
+
+// The print server stops once the queue is chosen: in the dialog before the Print button, after
+// the dialog before the document starts, or after the pages before the document is handed over.
+// Over the socket and over TCP alike, the box says that the server does not answer; the calls
+// fail from the moment it stopped.
+TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    enum class Stop { in_the_dialog, before_the_document, before_its_end };
+    const struct {
+        bool tcp;
+        Stop stop;
+        std::vector<int> results;  // print_dialog, start_doc, start_page, end_page, end_doc
+    } cases[] = {
+        {false, Stop::in_the_dialog, {0}},
+        {false, Stop::before_the_document, {1, 0, 0, 0, 0}},
+        {false, Stop::before_its_end, {1, 1, 1, 1, 0}},
+        {true, Stop::in_the_dialog, {0}},
+        {true, Stop::before_the_document, {1, 0, 0, 0, 0}},
+        {true, Stop::before_its_end, {1, 1, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        static const char* const moments[] = {"in the dialog", "before the document",
+                                              "before its end"};
+        SCOPED_TRACE(testing::Message()
+                     << (c.tcp ? "TCP, " : "socket, ") << moments[static_cast<int>(c.stop)]);
+        const std::string jobs_before = queue_jobs();
+        std::optional<CupsOverTcp> over_tcp;
+        if (c.tcp) over_tcp.emplace();
+        std::vector<int> results;
+        const auto stop_at = [&](Stop moment) {
+            if (c.stop == moment) end_cupsd();
+        };
+        const PrintedJob job = print_through_dialog(
+            QString::fromLatin1(QUEUE), 1,
+            [&] {
+                platform::PrintDialogRecord record;
+                record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+                record.document_name = "VORA-KX.95 Document";
+                results.push_back(platform::print_dialog(record));
+                if (results.back() == 0) return;
+                const platform::Surface dc = record.dc;
+                stop_at(Stop::before_the_document);
+                results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+                results.push_back(platform::start_page(dc));
+                platform::move_to(dc, 100, 100);
+                platform::line_to(dc, 2000, 2000);
+                results.push_back(platform::end_page(dc));
+                stop_at(Stop::before_its_end);
+                results.push_back(platform::end_doc(dc));
+                platform::delete_dc(dc);
+                platform::release_device_handle(record.device_mode);
+                platform::release_device_handle(record.device_names);
+            },
+            [&] { stop_at(Stop::in_the_dialog); });
+        const std::string restarted = run_cupsd();
+        ASSERT_TRUE(restarted.empty()) << restarted;
+        EXPECT_EQ(results, c.results);
+        // The server as the client reaches it: its socket, or its address and port.
+        const QString server = c.tcp ? QStringLiteral("127.0.0.1:%1").arg(cups().port)
+                                     : QString::fromStdString(cups_socket().string());
+        EXPECT_EQ(job.messages.join(QStringLiteral("; ")).toStdString(),
+                  (QUEUE_FAILURE + QStringLiteral("The print server does not answer: ") + server)
+                      .toStdString());
         EXPECT_EQ(queue_jobs(), jobs_before);
     }
 }
