@@ -343,6 +343,27 @@ TEST_F(ExportEmf, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
     }
 }
 
+// An export kept in a folder of its own and reached by a symbolic link: the file that the link
+// leads to takes the new picture, the link stays, and no folder keeps anything else.
+TEST_F(ExportEmf, AnExportOverASymbolicLinkReplacesTheFileItLeadsTo) {
+    load(THREE_PAGES);
+    viewer.state.search_address = 1;
+    const std::filesystem::path folder = viewer.folder.path();
+    viewer.folder.write("exports/survey.emf", OLD_EXPORT);
+    std::filesystem::create_symlink("exports/survey.emf", folder / "survey.emf");
+    const std::set<std::string> before = names_in(folder);
+    const std::set<std::string> exports_before = names_in(folder / "exports");
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(), join({start("\"survey.emf\"", 1524, 1524), PAGE_1, FILE_END}));
+    ASSERT_TRUE(std::filesystem::is_symlink(folder / "survey.emf"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "survey.emf"), "exports/survey.emf");
+    const auto bytes = fake::enh_metafile_bytes({1});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(file_bytes("exports/survey.emf"), *bytes);
+    EXPECT_EQ(names_in(folder), before);
+    EXPECT_EQ(names_in(folder / "exports"), exports_before);
+}
+
 // An ending signal in the middle of an export: the program ends by it, the old export is whole
 // and the temporary file is gone.
 TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
