@@ -143,10 +143,10 @@ pid_t saving_process(std::string_view name) {
     return process;
 }
 
-// Whether a temporary file in the folder `folder_fd`, named for `process`, was left by a save
-// that can never end: no process of that id runs, and no process holds the lock that a save
+// Removes a temporary file in the folder `folder_fd`, named for `process`, if it was left by a
+// save that can never end: no process of that id runs, and no process holds the lock that a save
 // keeps on its temporary file (a save on another machine or in another container, whose process
-// id means nothing here, does). The file is then removed, with the lock taken.
+// id means nothing here, does). The lock is taken while the file is removed.
 void remove_if_left(int folder_fd, const std::string& entry, pid_t process) {
     if (process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH) return;
     struct stat status {};
