@@ -201,6 +201,8 @@ TEST(ReplacingFile, TemporaryFilesOfEndedProcessesAreRemoved) {
     EXPECT_TRUE(scratch.exists("other/" + temporary(ended, "0")));
 }
 
+constexpr int NO_FILTER = 2;  // the child's status when it cannot install its filter
+
 // In a child process whose fchmod() always fails with EPERM (a file system that keeps no
 // permissions refuses them so): a save over a file whose permissions the new file must take.
 // The child writes the save's failure to `out`.
@@ -213,8 +215,11 @@ TEST(ReplacingFile, TemporaryFilesOfEndedProcessesAreRemoved) {
     };
     const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        std::_Exit(2);
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+        const std::string reason = std::strerror(errno);
+        if (::write(out, reason.data(), reason.size()) < 0) std::_Exit(3);
+        std::_Exit(NO_FILTER);
+    }
     ReplacingFile file(name);
     file.append(std::span(reinterpret_cast<const std::uint8_t*>(NEW.data()), NEW.size()));
     const std::string failure = file.commit() ? std::string("committed") : file.failure();
@@ -243,6 +248,10 @@ TEST(ReplacingFile, ANewFileThatCannotTakeTheOldPermissionsIsNotPutInPlace) {
     ::close(pipe_ends[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    // Where the system takes no seccomp filters (a container that forbids them), the failure
+    // cannot be staged.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == NO_FILTER)
+        GTEST_SKIP() << "no seccomp filter can be installed here: " << failure;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(failure, std::strerror(EPERM));
     EXPECT_EQ(names_in(root), std::set<std::string>{"survey.emf"});
