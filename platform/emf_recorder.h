@@ -95,7 +95,8 @@ class EmfRecording {
 
     // Ends the recording. A memory recording gives its stream's bytes; a file recording is
     // completed on disk and gives nothing. A file that cannot be written whole is not put in
-    // place (an older file of its name is kept), and failure() says why.
+    // place (an older file of its name is kept), and failure() says why; so it does when the
+    // folder cannot be flushed after the file was put in place (see ReplacingFile::commit).
     std::vector<std::uint8_t> finish();
 
   private:

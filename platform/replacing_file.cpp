@@ -1,8 +1,10 @@
 #include "platform/replacing_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +12,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -89,36 +95,164 @@ void disarm_slot(int index) {
     slot.taken.store(false);
 }
 
+// "dir/" for "dir/name", empty for a name in the current folder.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A folder as open() takes it.
+std::string openable(const std::string& folder) {
+    return folder.empty() ? std::string(".") : folder;
+}
+
+constexpr std::string_view TEMPORARY_PREFIX = ".saving-";
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
+
 // "<folder of name>/.saving-<process>-<n>.tmp": short, so that a name near the system's limit
 // still has room for it, and in the same folder, so that the rename stays on one file system.
 std::string temporary_name_for(const std::string& name) {
     static std::atomic<unsigned> counter{0};
-    const std::size_t slash = name.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-    return folder + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-           ".tmp";
+    return folder_of(name) + std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + std::string(TEMPORARY_SUFFIX);
+}
+
+// A number as std::to_string writes it: digits only, no leading zero, within T's range.
+template <typename T>
+bool read_number(std::string_view digits, T& value) {
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0')) return false;
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size();
+}
+
+// The process in a name made by temporary_name_for(), exactly as it makes them; 0 for any
+// other name.
+pid_t saving_process(std::string_view name) {
+    if (!name.starts_with(TEMPORARY_PREFIX) || !name.ends_with(TEMPORARY_SUFFIX)) return 0;
+    name.remove_prefix(TEMPORARY_PREFIX.size());
+    name.remove_suffix(TEMPORARY_SUFFIX.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return 0;
+    pid_t process = 0;
+    unsigned number = 0;
+    if (!read_number(name.substr(0, dash), process) || process <= 0 ||
+        !read_number(name.substr(dash + 1), number))
+        return 0;
+    return process;
+}
+
+// Removes a temporary file in the folder `folder_fd`, named for `process`, if it was left by a
+// save that can never end: no process of that id runs, and no process holds the lock that a save
+// keeps on its temporary file (a save on another machine or in another container, whose process
+// id means nothing here, does). The lock is taken while the file is removed.
+void remove_if_left(int folder_fd, const std::string& entry, pid_t process) {
+    if (process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH) return;
+    struct stat status {};
+    if (::fstatat(folder_fd, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode))
+        return;
+    // A file that cannot be opened to read is judged by its process alone.
+    const int fd =
+        ::openat(folder_fd, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return;
+    }
+    ::unlinkat(folder_fd, entry.c_str(), 0);
+    if (fd >= 0) ::close(fd);
+}
+
+// Removes from `folder` the temporary files of saves ended by SIGKILL or a crash, which no
+// handler could remove. A folder that cannot be read, or a file that cannot be removed, is left
+// as it is: that is no failure of this save.
+void remove_left_temporary_files(const std::string& folder) {
+    DIR* dir = ::opendir(openable(folder).c_str());
+    if (dir == nullptr) return;
+    std::vector<std::pair<std::string, pid_t>> left;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t process = saving_process(entry->d_name);
+        if (process > 0) left.emplace_back(entry->d_name, process);
+    }
+    for (const auto& [entry, process] : left) remove_if_left(::dirfd(dir), entry, process);
+    ::closedir(dir);
+}
+
+constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
+
+struct FileToReplace {
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+    int error = 0;
+};
+
+// The file that a save to `name` replaces: `name` itself, or the file that its symbolic link
+// leads to through any chain of links, a relative link read from its own folder. A link that
+// leads to no file yet gives the name at the chain's end, which the save then creates, as
+// opening the link to write would.
+FileToReplace file_to_replace(const std::string& name) {
+    FileToReplace file{name};
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (::lstat(file.path.c_str(), &status) != 0) {
+            // No such file is a new file; too long, a file where a folder should be, no access
+            // to the folder ... are failures.
+            if (errno != ENOENT) file.error = errno;
+            return file;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            file.exists = true;
+            file.mode = status.st_mode;
+            return file;
+        }
+        std::array<char, PATH_MAX> target{};
+        const ssize_t length = ::readlink(file.path.c_str(), target.data(), target.size());
+        if (length <= 0) {
+            file.error = length < 0 ? errno : ENOENT;
+            return file;
+        }
+        if (links == MAX_LINKS || static_cast<std::size_t>(length) == target.size()) {
+            file.error = links == MAX_LINKS ? ELOOP : ENAMETOOLONG;
+            return file;
+        }
+        const std::string leads_to(target.data(), static_cast<std::size_t>(length));
+        file.path = leads_to.front() == '/' ? leads_to : folder_of(file.path) + leads_to;
+    }
+}
+
+// Makes the folder's entries durable, so that a renamed file keeps its new name after a crash;
+// the system's error, or 0. A folder that this process cannot open to read (write and search
+// rights only), or a file system that keeps no folders to flush (EINVAL), has nothing to do.
+int flush_folder(const std::string& folder) {
+    const int fd = ::open(openable(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == EINVAL ? 0 : error;
 }
 
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
-    struct stat old {};
-    const bool exists = ::stat(name_.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        fail(errno);  // too long, a file where a folder should be, no access to the folder ...
-        return;
-    }
-    if (exists && S_ISDIR(old.st_mode)) {
-        fail(EISDIR);
-        return;
-    }
     if (name_.empty()) {
         fail(ENOENT);
         return;
     }
+    const FileToReplace old = file_to_replace(name_);
+    if (old.error != 0) {
+        fail(old.error);
+        return;
+    }
+    if (old.exists && S_ISDIR(old.mode)) {
+        fail(EISDIR);
+        return;
+    }
+    target_ = old.path;
+    remove_left_temporary_files(folder_of(target_));
     install_signal_handlers();
-    temporary_name_ = temporary_name_for(name_);
+    temporary_name_ = temporary_name_for(target_);
     slot_ = arm_slot(temporary_name_);
     fd_ = ::open(temporary_name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                  0666);
@@ -126,11 +260,18 @@ ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
         const int error = errno;
         disarm_slot(slot_);
         slot_ = -1;
+        temporary_name_.clear();
         fail(error);
         return;
     }
+    // Held until the file is closed, so that a save elsewhere does not take it for one left by
+    // an ended process. A file system without locks leaves that to the process id.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     // The new file keeps the old one's permissions.
-    if (exists && S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 07777);
+    if (old.exists && S_ISREG(old.mode) && ::fchmod(fd_, old.mode & 07777) != 0) {
+        fail(errno);
+        discard();
+    }
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -176,7 +317,7 @@ bool ReplacingFile::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && !failed()) fail(errno);
-    if (!failed() && ::rename(temporary_name_.c_str(), name_.c_str()) != 0) fail(errno);
+    if (!failed() && ::rename(temporary_name_.c_str(), target_.c_str()) != 0) fail(errno);
     if (failed()) {
         discard();
         return false;
@@ -184,7 +325,8 @@ bool ReplacingFile::commit() {
     disarm_slot(slot_);
     slot_ = -1;
     temporary_name_.clear();
-    return true;
+    if (const int error = flush_folder(folder_of(target_)); error != 0) fail(error);
+    return !failed();
 }
 
 void ReplacingFile::discard() {

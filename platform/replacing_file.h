@@ -1,6 +1,7 @@
 // A file that the program saves: written under a temporary name beside its final name and
 // renamed over it only when complete, so that an interrupted or failed save leaves the old file
-// whole and no temporary file behind.
+// whole and no temporary file behind. A name that is a symbolic link keeps its link: the file it
+// leads to is the one replaced.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,13 @@ namespace platform {
 
 class ReplacingFile {
   public:
-    // Starts the temporary file in `name`'s folder. When it cannot be made, or `name` is no name
-    // a file can take (a folder, too long, in a folder that does not exist), failure() says why.
-    // While the file is open, SIGINT, SIGTERM and SIGHUP remove it before they end the program.
+    // Starts the temporary file in the folder of the file to replace: `name`, or the file that
+    // `name` leads to through symbolic links (a link that leads nowhere yet: the file it names,
+    // which the save creates). First removes the temporary files that saves of processes no
+    // longer running left in that folder. When the file cannot be made, or `name` is no name a
+    // file can take (a folder, too long, in a folder that does not exist, a loop of links), or
+    // it cannot take the old file's permissions, failure() says why. While the file is open,
+    // SIGINT, SIGTERM and SIGHUP remove it before they end the program.
     explicit ReplacingFile(std::string name);
     // Removes the temporary file unless commit() has put it in place.
     ~ReplacingFile();
@@ -25,8 +30,11 @@ class ReplacingFile {
     // Writes the bytes at `offset` over what is there.
     bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
-    // Makes the file durable and puts it in place of `name`; false (and nothing in place) if a
-    // write failed before or this fails.
+    // Makes the file durable, puts it in place of the file to replace and makes the folder's
+    // new entry durable too. False, with the old file whole, if a write failed before or the
+    // file cannot be flushed or renamed; false too, with the new file in place but perhaps not
+    // yet on the disk, if the folder cannot be flushed (a file system that keeps no folders to
+    // flush, or a folder this process cannot read, is no failure).
     bool commit();
 
     bool failed() const { return error_ != 0; }
@@ -39,6 +47,7 @@ class ReplacingFile {
     void discard();
 
     std::string name_;
+    std::string target_;  // the file replaced: `name_`, or where its symbolic links lead
     std::string temporary_name_;
     int fd_ = -1;
     int slot_ = -1;  // the temporary name's place among those a signal removes

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +55,23 @@ void show_child(QMdiArea* area, QMdiSubWindow* window) {
     if (QWidget* content = window->widget()) content->show();
     window->show();
     area->setActiveSubWindow(window);
+}
+
+// A picture as the bytes of a bitmap file, or the encoder's reason why it cannot be one.
+struct EncodedPicture {
+    bool encoded = false;
+    QByteArray bytes;
+    QString failure;
+};
+
+EncodedPicture encode_bitmap(const QImage& picture) {
+    EncodedPicture result;
+    QBuffer buffer(&result.bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return {false, {}, buffer.errorString()};
+    QImageWriter writer(&buffer, "BMP");
+    if (!writer.write(picture)) return {false, {}, writer.errorString()};
+    result.encoded = true;
+    return result;
 }
 
 }  // namespace
@@ -340,20 +358,25 @@ void FrameWindow::save_picture() {
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     if (exec_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString name = dialog.selectedFiles().front();
-    QByteArray bitmap;
-    QBuffer buffer(&bitmap);
-    buffer.open(QIODevice::WriteOnly);
-    plot_->image().save(&buffer, "BMP");
+    const EncodedPicture bitmap = encode_bitmap(plot_->image());
+    if (!bitmap.encoded) {
+        tell_save_failure(name, bitmap.failure);
+        return;
+    }
     // Written beside the chosen name and put in its place when complete, so that a save that
     // fails or is interrupted keeps an older file of that name whole.
     ReplacingFile file(QFile::encodeName(name).toStdString());
-    file.append(std::span(reinterpret_cast<const std::uint8_t*>(bitmap.constData()),
-                          static_cast<std::size_t>(bitmap.size())));
-    if (file.commit()) return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Save"),
-                    QStringLiteral("The picture could not be saved: ") + name + QLatin1Char('\n') +
-                        QString::fromLocal8Bit(file.failure()),
-                    QMessageBox::Ok, this);
+    file.append(std::span(reinterpret_cast<const std::uint8_t*>(bitmap.bytes.constData()),
+                          static_cast<std::size_t>(bitmap.bytes.size())));
+    if (!file.commit()) tell_save_failure(name, QString::fromLocal8Bit(file.failure()));
+}
+
+// A picture that could not be saved: its name and the reason, in a box owned by the frame.
+void FrameWindow::tell_save_failure(const QString& name, const QString& reason) {
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Save"),
+        QStringLiteral("The picture could not be saved: ") + name + QLatin1Char('\n') + reason,
+        QMessageBox::Ok, this);
     exec_modal(box);
 }
 

@@ -60,6 +60,7 @@ class FrameWindow : public QMainWindow {
     void copy_selection();
     void paste();
     void save_picture();
+    void tell_save_failure(const QString& name, const QString& reason);
     void arrange_icons();
     void toggle_pause();
     QMargins decorations() const;  // the window system's frame around the client area

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -411,6 +412,30 @@ TEST_F(QtWindowTest, CopyPutsThePictureOrTheTextOnTheClipboard) {
     EXPECT_FALSE(clipboard->mimeData()->hasImage());
 }
 
+// Answers the layer's Save dialog with `chosen`, agreeing when the dialog asks whether to replace
+// a file that exists, and notes each message box as "<caption> | <text>", checking that the
+// frame owns it.
+void answer_save_dialogs(const QString& chosen, QStringList& shown) {
+    qt::set_dialog_hook([&chosen, &shown](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(chosen);
+            auto* agree = new QTimer(files);
+            QObject::connect(agree, &QTimer::timeout, files, [files] {
+                if (auto* question = files->findChild<QMessageBox*>())
+                    question->button(QMessageBox::Yes)->click();
+            });
+            agree->start(10);
+            dialog.accept();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            EXPECT_EQ(box->parentWidget(), qt::frame());
+            shown.append(box->windowTitle() + " | " + box->text());
+        }
+        dialog.reject();
+    });
+}
+
 // The layer's Save writes the plot as a bitmap and puts it in place of the chosen name; a name
 // that cannot be written is reported, owned by the frame, with the name and the system's
 // reason, and leaves no file behind.
@@ -421,18 +446,7 @@ TEST_F(QtWindowTest, SaveWritesTheBitmapOrSaysWhyNot) {
     const QString gone = folder.filePath(QStringLiteral("gone/plot.bmp"));
     QString chosen;
     QStringList shown;
-    qt::set_dialog_hook([&](QDialog& dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            files->selectFile(chosen);
-            dialog.accept();
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            EXPECT_EQ(box->parentWidget(), qt::frame());
-            shown.append(box->windowTitle() + " | " + box->text());
-        }
-        dialog.reject();
-    });
+    answer_save_dialogs(chosen, shown);
     const auto names = [&] {
         return QDir(folder.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -447,6 +461,35 @@ TEST_F(QtWindowTest, SaveWritesTheBitmapOrSaysWhyNot) {
     EXPECT_EQ(shown, QStringList{"Save | The picture could not be saved: " + gone +
                                  "\nNo such file or directory"});
     EXPECT_EQ(names(), QStringList{QStringLiteral("plot.bmp")});
+}
+
+// A picture that cannot be encoded as a bitmap (a plot window of no pixels) is reported with the
+// encoder's reason, and the older file of the chosen name stays as it was, with nothing beside
+// it.
+TEST_F(QtWindowTest, SaveOfAPictureThatCannotBeEncodedKeepsTheOldFile) {
+    qt::destroy_windows();
+    qt::set_plot_window_size({0, 0});
+    qt::create_windows();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath(QStringLiteral("plot.bmp"));
+    const QByteArray old_bytes("the bitmap saved before");
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(old_bytes), old_bytes.size());
+    }
+    QStringList shown;
+    answer_save_dialogs(name, shown);
+    frame_window_widget().run_command(Command::save);
+    // Qt's image writer refuses an image without pixels, with this reason.
+    EXPECT_EQ(shown,
+              QStringList{"Save | The picture could not be saved: " + name + "\nImage is empty"});
+    QFile saved(name);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), old_bytes);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plot.bmp")});
 }
 
 TEST_F(QtWindowTest, PasteShowsTheClipboardTextAndClearPasteEmptiesIt) {

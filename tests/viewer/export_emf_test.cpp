@@ -343,26 +343,82 @@ TEST_F(ExportEmf, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
     }
 }
 
+// An export kept in a folder of its own and reached by a symbolic link: the file that the link
+// leads to takes the new picture, the link stays, and no folder keeps anything else.
+TEST_F(ExportEmf, AnExportOverASymbolicLinkReplacesTheFileItLeadsTo) {
+    load(THREE_PAGES);
+    viewer.state.search_address = 1;
+    const std::filesystem::path folder = viewer.folder.path();
+    viewer.folder.write("exports/survey.emf", OLD_EXPORT);
+    std::filesystem::create_symlink("exports/survey.emf", folder / "survey.emf");
+    const std::set<std::string> before = names_in(folder);
+    const std::set<std::string> exports_before = names_in(folder / "exports");
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(fake::log(), join({start("\"survey.emf\"", 1524, 1524), PAGE_1, FILE_END}));
+    ASSERT_TRUE(std::filesystem::is_symlink(folder / "survey.emf"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "survey.emf"), "exports/survey.emf");
+    const auto bytes = fake::enh_metafile_bytes({1});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(file_bytes("exports/survey.emf"), *bytes);
+    EXPECT_EQ(names_in(folder), before);
+    EXPECT_EQ(names_in(folder / "exports"), exports_before);
+}
+
+// A child that exports the whole plot as "survey.emf"; its process id.
+pid_t start_export(viewer::ViewerState& state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // As a program started from a terminal: both signals end it.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        viewer::write_emf(state, true);
+        std::_Exit(0);
+    }
+    return child;
+}
+
 // An ending signal in the middle of an export: the program ends by it, the old export is whole
 // and the temporary file is gone.
 TEST_F(ExportEmf, AnExportInterruptedBySignalLeavesTheOldFileWhole) {
     load(long_plot(400000));  // some 8 MB of records
     viewer.state.base_name = "survey";
     viewer.state.use_search_address = false;
-    const auto start = [this] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // As a program started from a terminal: both signals end it.
-            std::signal(SIGINT, SIG_DFL);
-            std::signal(SIGTERM, SIG_DFL);
-            viewer::write_emf(viewer.state, true);
-            std::_Exit(0);
-        }
-        return child;
-    };
     for (const int signal : {SIGTERM, SIGINT}) {
-        viewer_test::interrupt_save(start, signal, viewer.folder, "survey.emf", OLD_EXPORT);
+        viewer_test::interrupt_save([this] { return start_export(viewer.state); }, signal,
+                                    viewer.folder, "survey.emf", OLD_EXPORT);
     }
+}
+
+// SIGKILL in the middle of an export leaves the temporary file, which nothing in the killed
+// program can remove; the next export into the folder removes it.
+TEST_F(ExportEmf, TheNextExportRemovesTheFileOfAnExportEndedBySigkill) {
+    load(long_plot(400000));
+    viewer.state.base_name = "survey";
+    viewer.state.use_search_address = false;
+    pid_t child = 0;
+    std::set<std::string> before;
+    viewer_test::stop_in_the_middle_of_save([this] { return start_export(viewer.state); },
+                                            viewer.folder, "survey.emf", OLD_EXPORT, child, before);
+    if (HasFatalFailure()) return;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    std::set<std::string> left;
+    for (const std::string& name : names_in(viewer.folder.path())) {
+        if (before.count(name) == 0) left.insert(name);
+    }
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.begin()->starts_with(".saving-" + std::to_string(child) + "-"))
+        << *left.begin();
+    EXPECT_EQ(viewer.folder.read("survey.emf"), OLD_EXPORT);
+
+    viewer.state.metafile.rewind();
+    viewer::write_emf(viewer.state, true);
+    EXPECT_EQ(names_in(viewer.folder.path()), before);
+    const auto bytes = fake::enh_metafile_bytes({1});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(file_bytes("survey.emf"), *bytes);
 }
 
 TEST_F(ExportEmf, ARecordThatNoLongerReadsEndsThePass) {

@@ -41,18 +41,18 @@ inline bool save_under_way(const std::filesystem::path& folder,
 
 // Puts `old_bytes` in the scratch folder's `old_name`, starts a child that saves over it (`start`
 // returns its process id) and, once the save has written some bytes under a new name, stops the
-// child. If the save is still under way then, the child is sent `signal` and continued, so the
-// signal is sure to come in the middle of the save; the child must end by it, the folder must hold
-// the names it held before and `old_name` its old bytes. A child that the stop finds already past
-// its save proves nothing, and the attempt is made again with a new child.
-inline void interrupt_save(const std::function<pid_t()>& start, int signal,
-                           const testsupport::ScratchDir& scratch, const std::string& old_name,
-                           std::string_view old_bytes) {
+// child. A child that the stop finds already past its save proves nothing: it is let end, as it
+// would have, and a new child is started. `child` is the stopped child, `before` the names the
+// folder held before it started.
+inline void stop_in_the_middle_of_save(const std::function<pid_t()>& start,
+                                       const testsupport::ScratchDir& scratch,
+                                       const std::string& old_name, std::string_view old_bytes,
+                                       pid_t& child, std::set<std::string>& before) {
     const std::filesystem::path& folder = scratch.path();
     for (int attempt = 0; attempt < 10; ++attempt) {
         scratch.write(old_name, old_bytes);
-        const std::set<std::string> before = names_in(folder);
-        const pid_t child = start();
+        before = names_in(folder);
+        child = start();
         ASSERT_GT(child, 0);
         bool under_way = false;
         for (int wait = 0; wait < 120000 && !under_way; ++wait) {
@@ -67,25 +67,35 @@ inline void interrupt_save(const std::function<pid_t()>& start, int signal,
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
         ASSERT_TRUE(under_way) << "no save was seen under way";
-        if (!WIFSTOPPED(status) || !save_under_way(folder, before)) {
-            // Too late: the save was already in place. Let the child end as it would have
-            // without the signal, and try again.
-            if (WIFSTOPPED(status)) {
-                ::kill(child, SIGCONT);
-                ASSERT_EQ(::waitpid(child, &status, 0), child);
-            }
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-            continue;
+        if (WIFSTOPPED(status) && save_under_way(folder, before)) return;
+        // Too late: the save was already in place.
+        if (WIFSTOPPED(status)) {
+            ::kill(child, SIGCONT);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
         }
-        ::kill(child, signal);
-        ::kill(child, SIGCONT);
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
-        EXPECT_EQ(names_in(folder), before) << "signal " << signal;
-        EXPECT_EQ(scratch.read(old_name), old_bytes) << "signal " << signal;
-        return;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     FAIL() << "no stop found the save under way in 10 attempts";
+}
+
+// Stops a child in the middle of its save over `old_name` (see stop_in_the_middle_of_save), then
+// sends it `signal` and continues it, so the signal is sure to come in the middle of the save.
+// The child must end by it, the folder must hold the names it held before and `old_name` its old
+// bytes.
+inline void interrupt_save(const std::function<pid_t()>& start, int signal,
+                           const testsupport::ScratchDir& scratch, const std::string& old_name,
+                           std::string_view old_bytes) {
+    pid_t child = 0;
+    std::set<std::string> before;
+    stop_in_the_middle_of_save(start, scratch, old_name, old_bytes, child, before);
+    if (::testing::Test::HasFatalFailure()) return;
+    ::kill(child, signal);
+    ::kill(child, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_EQ(names_in(scratch.path()), before) << "signal " << signal;
+    EXPECT_EQ(scratch.read(old_name), old_bytes) << "signal " << signal;
 }
 
 }  // namespace viewer_test
