@@ -1,6 +1,7 @@
 // The viewer's windows as users' desktops show them: on an X server of the test's own (Xvfb)
-// under a real window manager (openbox), the frame's outer rectangle and the frames of the
-// viewer's dialogs, read back from the X server as the window manager left them.
+// under each of two real window managers (openbox, and metacity for the GNOME family), the
+// frame's outer rectangle and the frames of the viewer's dialogs, read back from the X server as
+// the window manager left them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -221,11 +222,15 @@ class XView {
 // --- The test's own desktop: Xvfb and one window manager at a time ---
 
 // A window manager the tests run under, with the packaged configuration alone (none of the
-// machine's user's).
+// machine's user's): openbox, and metacity for the GNOME family (it keeps mutter's rules for
+// dialogs' frames).
 struct WindowManager {
     const char* name;  // the tests' name for it
     std::vector<const char*> argv;
     const char* own_name;  // as it names itself on its check window
+    // Whether it offers on a dialog no more than the dialog's hints ask for: openbox offers
+    // minimise and full screen on every dialog whatever its hints say.
+    bool follows_dialog_hints;
 };
 
 void PrintTo(const WindowManager& manager, std::ostream* out) {
@@ -233,7 +238,12 @@ void PrintTo(const WindowManager& manager, std::ostream* out) {
 }
 
 const WindowManager WINDOW_MANAGERS[] = {
-    {"openbox", {"/usr/bin/openbox", "--sm-disable", "--replace"}, "Openbox"},
+    {"openbox", {"/usr/bin/openbox", "--sm-disable", "--replace"}, "Openbox", false},
+    // No compositing: nothing to composite on Xvfb, and the screen is read as the server holds it.
+    {"metacity",
+     {"/usr/bin/metacity", "--sm-disable", "--replace", "--compositor=none"},
+     "Metacity",
+     true},
 };
 
 struct Desktop {
@@ -334,7 +344,9 @@ std::string use_window_manager(const WindowManager& manager) {
     if (!fs::exists(manager.argv[0])) {
         return std::string(manager.argv[0]) + " is missing (bash scripts/setup.sh installs it)";
     }
-    d.manager = start_child(manager.argv, {"XDG_CONFIG_HOME=" + d.folder.string()},
+    // metacity takes its settings' defaults from memory: no dconf, no D-Bus session.
+    d.manager = start_child(manager.argv,
+                            {"XDG_CONFIG_HOME=" + d.folder.string(), "GSETTINGS_BACKEND=memory"},
                             d.folder / (std::string(manager.name) + ".log"));
     const XView x(d.display);
     bool running = false;
@@ -499,7 +511,8 @@ void expect_modal_to_frame(const ShownDialog& shown) {
 }
 
 // Dialogs 106, 107 and 108: a modal frame with a title bar that holds the caption and a close
-// box and by which the dialog is moved; nothing to minimise, maximise or resize them with.
+// box and by which the dialog is moved; nothing to resize or maximise them with, and, where the
+// window manager follows the dialog's hints, nothing to minimise them with either.
 TEST_P(QuandelWindowManager, SettingAndPageDialogsHaveATitleBarWithACloseBoxAndMove) {
     ASSERT_TRUE(framed(frame_window()));
     const struct {
@@ -511,6 +524,12 @@ TEST_P(QuandelWindowManager, SettingAndPageDialogsHaveATitleBarWithACloseBoxAndM
         {viewer::page_dialog_template(), "ｻｰﾁｱﾄﾞﾚｽの変更", "dialog-107"},
         {viewer::print_settings_template(), "ﾒﾀﾌｧｲﾙの印刷方法設定", "dialog-108"},
     };
+    std::vector<const char*> not_offered = {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                            "_NET_WM_ACTION_MAXIMIZE_VERT"};
+    if (GetParam().follows_dialog_hints) {
+        not_offered.insert(not_offered.end(),
+                           {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN"});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         const ShownDialog shown = show_dialog(x_, c.dialog_template);
@@ -522,10 +541,7 @@ TEST_P(QuandelWindowManager, SettingAndPageDialogsHaveATitleBarWithACloseBoxAndM
         EXPECT_GT(shown.extents[2], shown.extents[0]);  // a title bar
         EXPECT_TRUE(has(shown.actions, "_NET_WM_ACTION_CLOSE"));
         EXPECT_TRUE(has(shown.actions, "_NET_WM_ACTION_MOVE"));
-        for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                                   "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
-            EXPECT_FALSE(has(shown.actions, action)) << action;
-        }
+        for (const char* action : not_offered) EXPECT_FALSE(has(shown.actions, action)) << action;
     }
 }
 
