@@ -6,8 +6,8 @@ set -euo pipefail
 # qt6-translations-l10n: Qt's own dialogs in Japanese under the Japanese menus; libcups2-dev: the
 # viewer asks CUPS whether a queue takes jobs and how a job handed to it fared.
 # xvfb, openbox and metacity: the window tests' own X server and two window managers (metacity
-# keeps the GNOME family's rules for dialogs' frames); libxcb1-dev: the Qt layer
-# marks fixed dialogs' window type under X, and those tests read the X server, through libxcb.
+# keeps the GNOME family's rules for dialogs' frames); libxcb1-dev: those tests read the X
+# server through libxcb.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libuemf-dev emf2svg librsvg2-bin
           python3 clang-format

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -187,6 +188,9 @@ using qt::layer;
 using qt::on_gui;
 
 int run_program(int argc, char** argv, const Program& program) {
+    // A write past the file-size limit (`ulimit -f`) fails with EFBIG, so that the save, export or
+    // print that made it says so and keeps the old file, instead of SIGXFSZ ending the viewer.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     if (program.icon != nullptr) {
         qt::set_program_icon(*program.icon);

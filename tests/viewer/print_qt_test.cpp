@@ -768,9 +768,9 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
     }
 }
 
-// The file-size limit (`ulimit -f`) for as long as the object lives, with SIGXFSZ ignored, as a
-// shell's `trap '' XFSZ` leaves a program started from it: a write past the limit fails with
-// EFBIG instead of ending the process.
+// The file-size limit (`ulimit -f`) for as long as the object lives, with SIGXFSZ ignored, as the
+// viewer's start ignores it: a write past the limit fails with EFBIG instead of ending the
+// process.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {

@@ -1,19 +1,24 @@
-// The viewer on the Qt layer ended by SIGTERM or SIGINT in the middle of "EMF保存(&W)": this
-// test program runs itself again as the viewer (start-up hook, main routine on its own thread,
-// the real file dialog answered by a hook), which opens a large plot and exports it; the test
-// sends the signal once the export has written some of its records. The program must end by the
-// signal, the older export must be whole and no temporary file may be left.
+// The viewer on the Qt layer stopped in the middle of "EMF保存(&W)": this test program runs itself
+// again as the viewer (start-up hook, main routine on its own thread, the real file dialog
+// answered by a hook), which opens a large plot and exports it. Ended by SIGTERM or SIGINT once
+// the export has written some of its records, the program must end by the signal; stopped by the
+// file-size limit, it must say so and go on. Either way the older export must be whole and no
+// temporary file may be left.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "interrupted_save.h"
@@ -27,6 +32,8 @@ namespace {
 
 constexpr const char* CHILD_METAFILE = "QUANDEL_SIGNAL_TEST_METAFILE";
 constexpr std::string_view OLD_EXPORT = "the export made before, kept whole";
+// Where the child writes the text of each message box it answers, in the folder of the plot.
+constexpr const char* BOXES = "boxes.txt";
 
 // --- The viewer, run as the child ---
 
@@ -53,6 +60,9 @@ int run_viewer(int argc, char** argv, const std::string& metafile) {
             dialog.accept();
             return;
         }
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            std::ofstream(BOXES, std::ios::app) << box->text().toStdString() << '\n';
+        }
         dialog.reject();
     });
     return platform::run_program(argc, argv, {viewer::build_menus, export_after_start_up});
@@ -70,23 +80,53 @@ std::string long_plot(int draws) {
     return plot + "0 0 0 999\n";
 }
 
+// Starts this program as the viewer on `metafile`; `before_exec` runs in the child first.
+template <typename Prepare>
+pid_t start_viewer(const std::string& metafile, Prepare before_exec) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        before_exec();
+        ::setenv(CHILD_METAFILE, metafile.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("LC_ALL", "ja_JP.UTF-8", 1);  // the Japanese menus hold the export
+        ::execl("/proc/self/exe", "quandel", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    return child;
+}
+
 TEST(QuandelSignalQt, AnExportEndedBySignalLeavesTheOldFileWhole) {
     testsupport::ScratchDir folder;
     const std::string metafile = folder.write("plot.vkm", long_plot(1'000'000));
-    const auto start = [&metafile] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setenv(CHILD_METAFILE, metafile.c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::setenv("LC_ALL", "ja_JP.UTF-8", 1);  // the Japanese menus hold the export
-            ::execl("/proc/self/exe", "quandel", static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        return child;
-    };
+    const auto start = [&metafile] { return start_viewer(metafile, [] {}); };
     for (const int signal : {SIGTERM, SIGINT}) {
         viewer_test::interrupt_save(start, signal, folder, "plot.emf", OLD_EXPORT);
     }
+}
+
+// Started from a shell with `ulimit -f 64` (SIGXFSZ at its default, which would end the process),
+// the viewer's export of some 2 MB crosses the limit: the box gives the system's reason, the old
+// export stays whole, nothing is left beside it, and the viewer goes on to its normal end.
+TEST(QuandelSignalQt, AnExportPastTheFileSizeLimitIsToldAndKeepsTheOldFile) {
+    testsupport::ScratchDir folder;
+    const std::string metafile = folder.write("plot.vkm", long_plot(100'000));
+    folder.write("plot.emf", OLD_EXPORT);
+    const auto before = viewer_test::names_in(folder.path());
+    const pid_t child = start_viewer(metafile, [] {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(folder.read(BOXES), "EMFを保存できません: plot.emf\nFile too large\n");
+    EXPECT_EQ(folder.read("plot.emf"), OLD_EXPORT);
+    auto after = viewer_test::names_in(folder.path());
+    after.erase(BOXES);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
