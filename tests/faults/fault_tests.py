@@ -681,8 +681,8 @@ def console_input_is_folder(bin_dir):
 GROUPS = {f.__name__: f for f in (disk_full_device, disk_full_tmpfs, name_is_folder, name_is_fifo,
                                    input_vanishes_or_shrinks, console_pipe_closed,
                                    standard_descriptors_closed, file_size_limit,
-                                   file_size_limit_over_old_content, signal_while_console_waits, nonblocking_console,
-                                   console_input_is_folder)}
+                                   file_size_limit_over_old_content, signal_while_console_waits,
+                                   nonblocking_console, console_input_is_folder)}
 
 
 def main():
