@@ -18,10 +18,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <ctime>
 #include <ostream>
 #include <string>
 
+#include "command_run.h"
 #include "program_run.h"
 #include "recordio/end_run.h"
 #include "recordio/sequential_file.h"
@@ -118,20 +118,11 @@ void arm(const char* name, Moment moment, int signal, Then then) {
     stage = {true, facts.st_dev, facts.st_ino, moment, signal, then};
 }
 
-// Waits up to `seconds` for the child; kills it when it is still running then. Returns the
-// signal that ended it, 1000 + its exit status when it exited, or -1 when it had to be killed.
+// How the child ended, within `seconds`: its exit status, 128 + the signal that ended it, or -1
+// when it was still running and had to be killed.
 int ending_of(pid_t child, int seconds) {
-    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
-        }
-        const timespec step{0, 100'000'000};
-        ::nanosleep(&step, nullptr);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
+    const testsupport::ChildEnd end = testsupport::wait_within(child, seconds);
+    return end.timed_out ? -1 : end.status;
 }
 
 // --- A signal while a line that passes the buffer's end is being written ---
@@ -167,7 +158,7 @@ TEST_P(SignalInALinesWrite, LeavesTheFileEndingWithAWholeLine) {
         for (int n = 0; n < c.lines; ++n) recordio::write_line(data, line(n, c.line_length));
         recordio::end_run();
     }
-    EXPECT_EQ(ending_of(child, 20), SIGTERM);
+    EXPECT_EQ(ending_of(child, 20), 128 + SIGTERM);
     EXPECT_TRUE(dir.exists("staged")) << "the file was never written during the run";
     const std::string file = dir.read("data.txt");
     EXPECT_FALSE(file.empty());
@@ -231,7 +222,7 @@ TEST_P(SignalDuringTheClosing, WaitsUntilEveryFileIsWrittenAndCut) {
         }
         recordio::end_run();
     }
-    EXPECT_EQ(ending_of(child, 20), c.first_signal ? SIGINT : c.signal);
+    EXPECT_EQ(ending_of(child, 20), 128 + (c.first_signal ? SIGINT : c.signal));
     EXPECT_TRUE(dir.exists("staged")) << "the closing never reached the staged moment";
     EXPECT_TRUE(dir.read("a.txt") == a_lines) << "a.txt is not the lines written to it";
     EXPECT_TRUE(dir.read("b.txt") == b_lines) << "b.txt is not the lines written to it";
@@ -272,7 +263,7 @@ TEST(FailedCut, IsTheReasonGivenAlsoWhenTheWriteFailsToo) {
         for (int n = 0; n < 10; ++n) recordio::write_line(data, line(n, 60));
         recordio::end_run();
     }
-    EXPECT_EQ(ending_of(child, 20), 1001);
+    EXPECT_EQ(ending_of(child, 20), 1);
     EXPECT_TRUE(dir.exists("staged")) << "the file was never cut";
     EXPECT_EQ(dir.read("console"), "*ERR* IO-09 Input/output error: data.txt\r\n");
     EXPECT_EQ(dir.read("data.txt").substr(0, 100), lines.substr(0, 100));

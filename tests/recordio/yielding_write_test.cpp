@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 
+#include "command_run.h"
 #include "recordio/run_process.h"
 
 namespace {
@@ -31,27 +31,13 @@ namespace {
     std::_Exit(interrupted ? 0 : 1);
 }
 
-// Waits up to `seconds` for the child; kills it when it is still waiting then.
-// Returns its exit status, or -1 when it had to be killed.
-int status_within(pid_t child, int seconds) {
-    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-        }
-        const timespec step{0, 100'000'000};
-        ::nanosleep(&step, nullptr);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
-}
-
 TEST(YieldingWrite, ASignalJustBeforeTheWriteStillEndsItsWait) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) write_after_the_look_in_child(true);
-    EXPECT_EQ(status_within(child, 10), 0);
+    const testsupport::ChildEnd end = testsupport::wait_within(child, 10);
+    EXPECT_FALSE(end.timed_out) << "the write still waits";
+    EXPECT_EQ(end.status, 0);
 }
 
 }  // namespace

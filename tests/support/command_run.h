@@ -17,6 +17,15 @@ pid_t start_command(char* const argv[], const char* dir, posix_spawn_file_action
 // The exit status of a waited-for process, or 128 + the number of the signal that ended it.
 int exit_status(int wstatus);
 
+struct ChildEnd {
+    int status = -1;  // exit_status() of the child
+    bool timed_out = false;
+};
+
+// Waits up to `seconds` for the child process to end; one still running then is killed with
+// SIGKILL and reported as timed out.
+ChildEnd wait_within(pid_t pid, int seconds);
+
 struct CommandRun {
     int status = -1;    // exit status, or 128 + signal number
     long peak_kib = 0;  // the peak resident size of the run, in KiB

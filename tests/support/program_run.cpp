@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "command_run.h"
 
@@ -80,20 +79,9 @@ pid_t spawn(const std::string& deliverable, const ScratchDir& dir,
 
 // Waits for the process; one that outlasts the deadline is killed and reported as timed out.
 void wait_for(pid_t pid, int timeout_seconds, RunResult& result) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    int wstatus = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            result.timed_out = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    result.status = exit_status(wstatus);
+    const ChildEnd end = wait_within(pid, timeout_seconds);
+    result.status = end.status;
+    result.timed_out = end.timed_out;
 }
 
 RunResult run_with(const std::string& deliverable, const ScratchDir& dir,
