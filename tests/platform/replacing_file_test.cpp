@@ -35,14 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ReplacingFile;
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
+using testsupport::names_in;
 
 // Saves `bytes` under `name`; the failure's text, empty when the save succeeded.
 std::string save(const std::string& name, std::string_view bytes) {

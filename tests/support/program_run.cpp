@@ -59,6 +59,14 @@ std::string read_file(const fs::path& file) {
     return all.str();
 }
 
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 fs::path program_path(const std::string& deliverable) {
     return fs::path(PROGRAM_DIR) / deliverable;
 }

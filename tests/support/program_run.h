@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -93,5 +94,8 @@ class LiveRun {
 
 // The whole content of any file ("" when absent).
 std::string read_file(const std::filesystem::path& file);
+
+// The names of the entries of a folder.
+std::set<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace testsupport

@@ -24,11 +24,11 @@
 namespace {
 
 namespace fake = platform::fake;
+using testsupport::names_in;
 using viewer_test::FakeViewer;
 using viewer_test::join;
 using viewer_test::Lines;
 using viewer_test::long_plot;
-using viewer_test::names_in;
 using viewer_test::SmallDisk;
 
 // The paper pens are pen1 (white, paper pen 0) to pen17 (paper pen 16); the white pen is pen18.

@@ -18,14 +18,7 @@
 
 namespace viewer_test {
 
-// The names in a folder.
-inline std::set<std::string> names_in(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
+using testsupport::names_in;
 
 // Whether `folder` holds a name that `before` does not, with some bytes in it: a save under way.
 inline bool save_under_way(const std::filesystem::path& folder,

@@ -111,7 +111,7 @@ TEST(QuandelSignalQt, AnExportPastTheFileSizeLimitIsToldAndKeepsTheOldFile) {
     testsupport::ScratchDir folder;
     const std::string metafile = folder.write("plot.vkm", long_plot(100'000));
     folder.write("plot.emf", OLD_EXPORT);
-    const auto before = viewer_test::names_in(folder.path());
+    const auto before = testsupport::names_in(folder.path());
     const pid_t child = start_viewer(metafile, [] {
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -124,7 +124,7 @@ TEST(QuandelSignalQt, AnExportPastTheFileSizeLimitIsToldAndKeepsTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(folder.read(BOXES), "EMFを保存できません: plot.emf\nFile too large\n");
     EXPECT_EQ(folder.read("plot.emf"), OLD_EXPORT);
-    auto after = viewer_test::names_in(folder.path());
+    auto after = testsupport::names_in(folder.path());
     after.erase(BOXES);
     EXPECT_EQ(after, before);
 }
