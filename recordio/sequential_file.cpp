@@ -142,14 +142,17 @@ bool yields_to_signal(const SequentialFile& file) {
 // Empties the write buffer into the file, making first a cut that is owed: the file is cut where
 // the buffer's lines begin, so that it never holds this run's lines followed by old content,
 // whatever part of them the system takes (a file-size limit, a full disk) and wherever the
-// process is killed. A failed cut is the reason given, also when the write fails too. When an
-// ending signal stops the write (the console's only), what was not written stays in the buffer.
+// process is killed. When the cut fails, the buffer is dropped unwritten: the file keeps its old
+// content whole, and the cut's failure is the reason given. When an ending signal stops the write
+// (the console's only), what was not written stays in the buffer.
 Condition empty_buffer(SequentialFile& file) {
     if (file.failed) return {};
-    Condition cut;
     if (file.cut_owed) {
         file.cut_owed = false;
-        if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) cut = {errno, false};
+        if (file.regular && ::ftruncate(file.fd, file.fd_offset) != 0) {
+            file.out_length = 0;
+            return {errno, false};
+        }
     }
     std::size_t written = 0;
     const Condition c =
@@ -161,7 +164,7 @@ Condition empty_buffer(SequentialFile& file) {
         return c;
     }
     file.out_length = 0;
-    return cut.failed() ? cut : c;
+    return c;
 }
 
 void end_if_signalled();
@@ -432,10 +435,14 @@ SequentialFile& open_file(std::string_view name, int record_length) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     int open_error = fd < 0 ? errno : 0;  // before anything else can change it
     struct stat facts {};
-    const bool known = fd >= 0 && ::fstat(fd, &facts) == 0;
+    // A file whose kind is not known might be a regular file that is never cut: refused.
+    if (fd >= 0 && ::fstat(fd, &facts) != 0) {
+        open_error = errno;
+        ::close(fd);
+    }
     // A pipe can be neither rewound nor cut, and the run's own end open for writing would keep
     // its reading from ever meeting the end: refused like a file that cannot be opened.
-    if (known && S_ISFIFO(facts.st_mode)) {
+    if (open_error == 0 && S_ISFIFO(facts.st_mode)) {
         ::close(fd);
         open_error = ESPIPE;
     }
@@ -444,7 +451,7 @@ SequentialFile& open_file(std::string_view name, int record_length) {
         report_file_condition(failed, std::strerror(open_error));
     }
     auto file = std::make_unique<SequentialFile>(Role::file, fd, path, record_length);
-    file->regular = known && S_ISREG(facts.st_mode);
+    file->regular = S_ISREG(facts.st_mode);
     state.files.push_back(std::move(file));
     return *state.files.back();
 }

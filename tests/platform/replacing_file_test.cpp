@@ -5,10 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -20,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -30,6 +26,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "refused_call.h"
 
 namespace {
 
@@ -200,15 +197,7 @@ constexpr int NO_FILTER = 2;  // the child's status when it cannot install its f
 // permissions refuses them so): a save over a file whose permissions the new file must take.
 // The child writes the save's failure to `out`.
 [[noreturn]] void save_without_fchmod(const std::string& name, int out) {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    if (!testsupport::refuse_system_call(SYS_fchmod, EPERM)) {
         const std::string reason = std::strerror(errno);
         if (::write(out, reason.data(), reason.size()) < 0) std::_Exit(3);
         std::_Exit(NO_FILTER);

@@ -1,16 +1,20 @@
 // The console programs run as users run them when the console misbehaves: a pipe whose reader
 // quits, standard streams closed at the start, a signal while the program waits at its closing
-// pause. Expected files come from the program case folders, whose bytes come from independent
-// models, or are built here from the input they copy.
+// pause; and over a file system that cuts no file. Expected files come from the program case
+// folders, whose bytes come from independent models, or are built here from the input they copy.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program_run.h"
+#include "refused_call.h"
 
 namespace {
 
@@ -235,5 +239,86 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalAtClosingPause,
                                      return std::string("SIGHUP");
                              }
                          });
+
+// --- A file system that cuts no file ---
+
+// Lines an earlier run left in an output file, more than one buffer of them.
+std::string old_lines() {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "an old line of an earlier run " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// The child's every ftruncate() fails with EOPNOTSUPP, as on a FUSE file system that cuts no file.
+bool refuse_cuts() {
+    return testsupport::refuse_system_call(SYS_ftruncate, EOPNOTSUPP);
+}
+
+struct RefusedCutCase {
+    const char* deliverable;
+    const char* name;  // the program case run
+    // Where the case's standard output stops: the first text the run writes after its first
+    // flush of an output, which ends that file (end-file) after the record loop or comes before
+    // the closing pause.
+    const char* stops_at;
+    std::vector<std::string> outputs;  // the files it writes, in the order their cuts fail
+};
+
+void PrintTo(const RefusedCutCase& c, std::ostream* os) {
+    *os << c.deliverable << " " << c.name;
+}
+
+class EveryCutRefused : public ::testing::TestWithParam<RefusedCutCase> {};
+
+// The case run over output files of an earlier run, longer than what it writes, where no file can
+// be cut. The first output flushed fails on its cut: its error line follows the console lines
+// shown before, and the closing then fails on each other output in turn. No output receives a
+// byte of this run: each keeps its old lines, whole.
+TEST_P(EveryCutRefused, LeavesEveryOutputWithItsOldContent) {
+    const RefusedCutCase& c = GetParam();
+    const fs::path from = case_dir(c.deliverable, c.name);
+    ScratchDir dir;
+    give(from, dir);
+    for (const std::string& output : c.outputs) dir.write(output, old_lines());
+    const RunResult result = testsupport::run_program_prepared(
+        c.deliverable, dir, read_file(from / "stdin"), refuse_cuts);
+    if (result.status == testsupport::CHILD_NOT_PREPARED) {
+        GTEST_SKIP() << "no seccomp filter can be installed here: " << result.err;
+    }
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 1);
+    std::string shown = read_file(from / "expect/stdout");
+    const std::size_t stop = shown.find(c.stops_at);
+    ASSERT_NE(stop, std::string::npos);
+    shown.resize(stop);
+    for (const std::string& output : c.outputs) {
+        shown += "*ERR* IO-09 Operation not supported: " + output + "\r\n";
+    }
+    EXPECT_EQ(result.out, shown);
+    EXPECT_EQ(result.err, "");
+    for (const std::string& output : c.outputs) {
+        const std::string held = dir.read(output);
+        EXPECT_TRUE(held == old_lines()) << output << " holds " << held.size() << " bytes, not its "
+                                         << old_lines().size() << " old ones";
+    }
+    if (fs::exists(from / "given/input")) expect_parameters_unchanged(from, dir);
+}
+
+constexpr const char* BATCH_PAUSE = "*** Finish *** // < ENTER >, later < close \"Window\" >";
+constexpr const char* CONVERTER_PAUSE = "*** Finish *** // <Enter>, later < close \"Window\" >";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, EveryCutRefused,
+    ::testing::Values(
+        // selmora2.dat and tarvek.dat are ended after the record loop, before the report.
+        RefusedCutCase{"selmora", "copy_all", "   TOTAL   DATA =", {"selmora2.dat"}},
+        RefusedCutCase{
+            "tarvek", "bouguer_listing", "      3512.00    13910.00", {"tarvek.dat", "tarvek.txt"}},
+        // trazen.wrk is ended after the counts.
+        RefusedCutCase{"trazen", "plane_to_plane", BATCH_PAUSE, {"trazen.wrk", "trazen2.dat"}},
+        // parvix.txt is first flushed before the closing pause.
+        RefusedCutCase{"parvix", "old_content_replaced", CONVERTER_PAUSE, {"parvix.txt"}}),
+    [](const auto& info) { return std::string(info.param.deliverable); });
 
 }  // namespace

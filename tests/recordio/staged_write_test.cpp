@@ -1,7 +1,8 @@
-// Data files written while an ending signal comes, or while a cut fails, at a chosen moment. A
-// signal may end the run at any moment, but no data file may be left ending inside a line, or
-// holding this run's lines followed by the old content; a cut that fails is the reason the run
-// gives.
+// Data files written while an ending signal comes, or while a write or a cut fails, at a chosen
+// moment. A signal may end the run at any moment, but no data file may be left ending inside a
+// line, or holding this run's lines followed by the old content; a cut that fails leaves the old
+// content whole and is the reason the run gives; every failure is told, also after a signal, and
+// console output held back reaches a console that takes it.
 //
 // The moment is staged, not waited for: this executable's own write() and ftruncate() stand in
 // for the C library's (recordio calls them by name), and in a child of the test they raise the
@@ -32,12 +33,12 @@ enum class Moment : std::uint8_t { write, cut };
 
 // What the staged call does once it has raised the signal (if any): a write returns as one that
 // the signal interrupted before it took anything (EINTR), takes only the first half of the bytes,
-// or takes them all; a cut fails with EIO, or is made.
+// or takes them all; a write or a cut fails (with the stage's error), or is made.
 enum class Then : std::uint8_t { interrupt, take_half, go_on, fail };
 
-// The one stage of a child: at the first `moment` of the file with this device and inode, raise
+// A stage of a child: at the first `moment` of the file with this device and inode, raise
 // `signal` unless it is 0 (leaving the file "staged" behind first, as a sign that the moment
-// came), then go on as `then`.
+// came), then go on as `then`; a failure fails with `error`.
 struct Stage {
     bool armed = false;
     dev_t device = 0;
@@ -45,39 +46,49 @@ struct Stage {
     Moment moment = Moment::write;
     int signal = 0;
     Then then = Then::go_on;
+    int error = EIO;
 };
 
-Stage stage;
+Stage stages[2];
 
-bool staged_here(int fd, Moment moment) {
-    if (!stage.armed || stage.moment != moment) return false;
-    struct stat facts {};
-    if (::fstat(fd, &facts) != 0 || facts.st_dev != stage.device || facts.st_ino != stage.inode) {
-        return false;
+// The stage that this call meets, disarmed; nullptr when none.
+const Stage* staged_here(int fd, Moment moment) {
+    for (Stage& stage : stages) {
+        if (!stage.armed || stage.moment != moment) continue;
+        struct stat facts {};
+        if (::fstat(fd, &facts) != 0 || facts.st_dev != stage.device ||
+            facts.st_ino != stage.inode) {
+            continue;
+        }
+        stage.armed = false;
+        const int sign = ::open("staged", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (sign >= 0) ::close(sign);
+        if (stage.signal != 0) std::raise(stage.signal);
+        return &stage;
     }
-    stage.armed = false;
-    const int sign = ::open("staged", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (sign >= 0) ::close(sign);
-    if (stage.signal != 0) std::raise(stage.signal);
-    return true;
+    return nullptr;
 }
 
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
-    if (staged_here(fd, Moment::write)) {
-        if (stage.then == Then::interrupt) {
+    if (const Stage* stage = staged_here(fd, Moment::write)) {
+        if (stage->then == Then::interrupt) {
             errno = EINTR;
             return -1;
         }
-        if (stage.then == Then::take_half) size = size / 2;
+        if (stage->then == Then::fail) {
+            errno = stage->error;
+            return -1;
+        }
+        if (stage->then == Then::take_half) size = size / 2;
     }
     return static_cast<ssize_t>(::syscall(SYS_write, fd, data, size));
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept {
-    if (staged_here(fd, Moment::cut) && stage.then == Then::fail) {
-        errno = EIO;
+    if (const Stage* stage = staged_here(fd, Moment::cut); stage && stage->then == Then::fail) {
+        errno = stage->error;
         return -1;
     }
     return static_cast<int>(::syscall(SYS_ftruncate, fd, length));
@@ -111,11 +122,30 @@ void enter_child(const ScratchDir& dir) {
     if (::chdir(dir.path().c_str()) != 0) std::_Exit(2);
 }
 
-// Arms the stage at the file of that name in the working directory.
-void arm(const char* name, Moment moment, int signal, Then then) {
+void arm_at(const struct stat& facts, Moment moment, int signal, Then then, int error) {
+    for (Stage& stage : stages) {
+        if (stage.armed) continue;
+        stage = {true, facts.st_dev, facts.st_ino, moment, signal, then, error};
+        return;
+    }
+    std::_Exit(3);
+}
+
+// Arms a stage at the file of that name in the working directory.
+void arm(const char* name, Moment moment, int signal, Then then, int error = EIO) {
     struct stat facts {};
     if (::stat(name, &facts) != 0) std::_Exit(3);
-    stage = {true, facts.st_dev, facts.st_ino, moment, signal, then};
+    arm_at(facts, moment, signal, then, error);
+}
+
+// In the child: standard output into the file "console", standard error into "errors".
+void console_to_files() {
+    const int console = ::open("console", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errors = ::open("errors", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (console < 0 || errors < 0 || ::dup2(console, STDOUT_FILENO) < 0 ||
+        ::dup2(errors, STDERR_FILENO) < 0) {
+        std::_Exit(2);
+    }
 }
 
 // How the child ended, within `seconds`: its exit status, 128 + the signal that ended it, or -1
@@ -242,31 +272,68 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A cut that fails ---
 
-// The first flush of a file that was longer, under a file-size limit that it crosses: the owed cut
-// fails (EIO), and the write takes 100 bytes. The error line gives the cut's failure, the reason
-// why old content still follows this run's bytes.
-TEST(FailedCut, IsTheReasonGivenAlsoWhenTheWriteFailsToo) {
+struct FailedCutCase {
+    const char* name;
+    int error;          // the cut's failure
+    rlim_t size_limit;  // the run's file-size limit
+    bool rewound;       // five lines written, then the file rewound, before the cut that fails
+    int lines;          // of 60 characters, written after that
+    const char* error_line;
+};
+
+void PrintTo(const FailedCutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedCut : public testing::TestWithParam<FailedCutCase> {};
+
+std::string five_lines() {
+    std::string text;
+    for (int n = 0; n < 5; ++n) text += line(n, 60) + "\r\n";
+    return text;
+}
+
+// The cut that a file owes fails (a file system that cuts no file refuses every cut so): nothing
+// of the lines since then is written, neither a whole buffer nor what a file-size limit would
+// take, so the file keeps what it held, whole; the error line gives the cut's reason.
+TEST_P(FailedCut, WritesNothingOverTheFileAndIsTheReasonGiven) {
+    const FailedCutCase& c = GetParam();
     ScratchDir dir;
     dir.write("data.txt", old_content());
-    std::string lines;
-    for (int n = 0; n < 10; ++n) lines += line(n, 60) + "\r\n";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         enter_child(dir);
-        const int console = ::open("console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (console < 0 || ::dup2(console, STDOUT_FILENO) < 0) std::_Exit(2);
-        const rlimit limit{100, 100};
+        console_to_files();
+        const rlimit limit{c.size_limit, c.size_limit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
         recordio::SequentialFile& data = recordio::open_file("data.txt");
-        arm("data.txt", Moment::cut, 0, Then::fail);
-        for (int n = 0; n < 10; ++n) recordio::write_line(data, line(n, 60));
+        if (c.rewound) {
+            for (int n = 0; n < 5; ++n) recordio::write_line(data, line(n, 60));
+            recordio::rewind(data);
+        }
+        arm("data.txt", Moment::cut, 0, Then::fail, c.error);
+        for (int n = 0; n < c.lines; ++n) recordio::write_line(data, line(100 + n, 60));
         recordio::end_run();
     }
     EXPECT_EQ(ending_of(child, 20), 1);
     EXPECT_TRUE(dir.exists("staged")) << "the file was never cut";
-    EXPECT_EQ(dir.read("console"), "*ERR* IO-09 Input/output error: data.txt\r\n");
-    EXPECT_EQ(dir.read("data.txt").substr(0, 100), lines.substr(0, 100));
+    EXPECT_EQ(dir.read("console"), c.error_line);
+    EXPECT_EQ(dir.read("errors"), "");
+    const std::string kept = c.rewound ? five_lines() : old_content();
+    const std::string file = dir.read("data.txt");
+    EXPECT_TRUE(file == kept) << "data.txt holds " << file.size() << " bytes, not the "
+                              << kept.size() << " it held before the cut";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedCut,
+    testing::Values(FailedCutCase{"failing_under_a_file_size_limit", EIO, 100, false, 10,
+                                  "*ERR* IO-09 Input/output error: data.txt\r\n"},
+                    FailedCutCase{"not_supported_before_several_buffers", EOPNOTSUPP, RLIM_INFINITY,
+                                  false, 1000, "*ERR* IO-09 Operation not supported: data.txt\r\n"},
+                    FailedCutCase{"not_supported_after_a_rewind", EOPNOTSUPP, RLIM_INFINITY, true,
+                                  2, "*ERR* IO-09 Operation not supported: data.txt\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

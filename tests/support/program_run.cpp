@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -127,7 +128,54 @@ RunResult run_with(const std::string& deliverable, const ScratchDir& dir,
     return result;
 }
 
+// In the child of run_program_prepared: every signal at its default action and none blocked, the
+// standard streams and working directory the deliverable's; then `prepare`, then the deliverable.
+[[noreturn]] void start_prepared(const std::string& program, const fs::path& work,
+                                 const fs::path& root, bool (*prepare)()) {
+    for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int in = open((root / "stdin").c_str(), O_RDONLY);
+    const int out = open((root / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(work.c_str()) != 0) {
+        _exit(127);
+    }
+    for (const int fd : {in, out, err}) {
+        if (fd > 2) close(fd);
+    }
+    if (!prepare()) {
+        const char* const reason = std::strerror(errno);
+        if (write(2, reason, std::strlen(reason)) < 0) _exit(127);
+        _exit(CHILD_NOT_PREPARED);
+    }
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execv(argv[0], argv);
+    _exit(127);
+}
+
 }  // namespace
+
+RunResult run_program_prepared(const std::string& deliverable, const ScratchDir& dir,
+                               std::string_view stdin_bytes, bool (*prepare)(),
+                               int timeout_seconds) {
+    const fs::path root = RunAccess::root(dir);
+    {
+        std::ofstream in(root / "stdin", std::ios::binary | std::ios::trunc);
+        in.write(stdin_bytes.data(), static_cast<std::streamsize>(stdin_bytes.size()));
+    }
+    const std::string program = program_path(deliverable).string();
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("cannot start " + program);
+    if (pid == 0) start_prepared(program, dir.path(), root, prepare);
+    RunResult result;
+    wait_for(pid, timeout_seconds, result);
+    result.out = read_file(root / "stdout");
+    result.err = read_file(root / "stderr");
+    return result;
+}
 
 RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
                       std::string_view stdin_bytes, int timeout_seconds) {

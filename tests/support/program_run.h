@@ -58,6 +58,18 @@ RunResult run_program(const std::string& deliverable, const ScratchDir& dir,
                       std::string_view stdin_bytes, ClosedStreams closed,
                       int timeout_seconds = 120);
 
+// The status of a run whose child could not be prepared (see run_program_prepared).
+inline constexpr int CHILD_NOT_PREPARED = 125;
+
+// The same with standard error captured, started by fork and exec rather than posix_spawn, so
+// that `prepare` runs in the child, its standard streams and working directory already the
+// deliverable's, just before the deliverable starts: a filter of system calls, say. When it
+// returns false, the child ends with status CHILD_NOT_PREPARED, and the system's text for errno
+// in `err`.
+RunResult run_program_prepared(const std::string& deliverable, const ScratchDir& dir,
+                               std::string_view stdin_bytes, bool (*prepare)(),
+                               int timeout_seconds = 120);
+
 // A deliverable running in dir with pipes on its standard input and output and its standard
 // error captured, for tests that act while it runs: answer bit by bit, stop reading its output,
 // send it a signal. It starts with every signal at its default action. A run still going when
