@@ -3,8 +3,9 @@
 // Console output is written at once on a terminal and otherwise buffered, but always emptied
 // before console input is read, before a pause text, before an error line and at the end of the
 // run. A console write that waits (a full pipe, also a non-blocking one) gives way to Ctrl-C,
-// SIGTERM and SIGHUP: the run then ends by that signal, and what the console did not take is
-// dropped.
+// SIGTERM and SIGHUP: the run then ends by that signal. Its closing writes the console output
+// still held back as far as the console takes it without waiting (all of it on a regular file or
+// a terminal), and drops the rest.
 #pragma once
 
 #include <string_view>

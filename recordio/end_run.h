@@ -6,8 +6,9 @@
 namespace recordio {
 
 // The normal end of a run: every file flushed and closed, console output flushed, exit status 0.
-// A file whose buffered lines cannot be written at the closing gets its IO-09 error line there,
-// the other files are still flushed and closed, and the exit status is 1.
+// A file whose buffered lines cannot be written at the closing gets its IO-09 error line there
+// (on standard error where the console does not take it), the other files are still flushed and
+// closed, and the exit status is 1; or the process ends by an ending signal that came.
 [[noreturn]] void end_run();
 
 }  // namespace recordio

@@ -21,7 +21,8 @@ enum class IoError : std::int8_t {
 
 // Writes the error line "*ERR* IO-nn <message>" and CR LF after any pending console output and
 // ends the run: every file is flushed and closed, and the process exits with status 1. When
-// standard output itself has failed, the line goes to standard error instead.
+// standard output itself has failed, or would wait once an ending signal has come, the line goes
+// to standard error instead; after such a signal the process ends by it.
 //
 // The error lines that recordio writes, byte for byte before the CR LF:
 //   *ERR* IO-07 invalid character in a number

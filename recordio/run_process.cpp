@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 
@@ -39,6 +41,22 @@ sigset_t ending_signal_set() {
     sigemptyset(&set);
     for (int signal : ENDING_SIGNALS) sigaddset(&set, signal);
     return set;
+}
+
+// The ending signal that arrived while they were held and not before (one blocked before the hold
+// is not the run's to take): the lowest-numbered, when several did, as the order in which they
+// came is not kept. 0 when none did.
+int held_back_signal(const sigset_t& blocked_before) {
+    sigset_t waiting;
+    if (::sigpending(&waiting) != 0) return 0;
+    const sigset_t ending = ending_signal_set();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&ending, signal) == 1 && sigismember(&waiting, signal) == 1 &&
+            sigismember(&blocked_before, signal) != 1) {
+            return signal;
+        }
+    }
+    return 0;
 }
 
 void occupy_closed_standard_descriptors() {
@@ -76,9 +94,29 @@ int pending_ending_signal() {
     return pending_signal;
 }
 
+bool ready_at_once(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    int n = 0;
+    while ((n = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return n != 0;  // ready, or a failure the read or write itself will meet
+}
+
 bool console_input_ready() {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&input, 1, 0) != 0;  // ready, or a failure the read itself will meet
+    return ready_at_once(STDIN_FILENO, POLLIN);
+}
+
+ssize_t write_without_waiting(int fd, const char* data, std::size_t size) {
+    if (!ready_at_once(fd, POLLOUT)) {
+        errno = EAGAIN;
+        return -1;
+    }
+    ::alarm(1);  // its signal ends a write that took part and then waits
+    const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, PIPE_BUF));
+    const int error = errno;
+    ::alarm(0);
+    errno = error;
+    return n;
 }
 
 bool wait_for_descriptor(int fd, short events) {
@@ -117,6 +155,7 @@ EndingSignalsHeld::EndingSignalsHeld() : before_() {
 }
 
 EndingSignalsHeld::~EndingSignalsHeld() {
+    if (pending_signal == 0) pending_signal = held_back_signal(before_);
     if (pending_signal == 0) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 

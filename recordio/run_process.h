@@ -7,11 +7,15 @@
 // console write or buffer exchange with a file, by flushing and closing every file as a run
 // error does and then ending by the same signal with its default action. A second such signal
 // before that ends the process at once; one during the closing of the files waits until every
-// file is written, cut and closed, and the process then ends by the first. A signal ignored when
-// the run starts (nohup, a background job) stays ignored.
+// file is written, cut and closed, and the process then ends by the first (by the lowest-numbered
+// when they all came during that closing). A signal ignored when the run starts (nohup, a
+// background job) stays ignored.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
+#include <cstddef>
 
 namespace recordio {
 
@@ -26,8 +30,18 @@ void prepare_run_process();
 // The ending signal that has arrived and not been acted on, or 0.
 int pending_ending_signal();
 
+// Whether the descriptor is ready for `events` at once (or holds an error that the read or write
+// will meet).
+bool ready_at_once(int fd, short events);
+
 // Whether standard input holds something to read (or its end, or an error) at once.
 bool console_input_ready();
+
+// One write of what the descriptor takes without waiting, for the output that a run still writes
+// once an ending signal has come: -1 with EAGAIN when it has no room now; otherwise at most
+// PIPE_BUF bytes (what a pipe with room takes whole), and a descriptor that takes part of them and
+// then waits (a terminal whose output is stopped) is made to return within a second.
+ssize_t write_without_waiting(int fd, const char* data, std::size_t size);
 
 // Waits until the descriptor is ready for `events` (POLLIN: something to read, or its end or an
 // error; POLLOUT: room to write, or an error) or an ending signal arrives; a signal that arrives
@@ -56,8 +70,10 @@ class YieldingWrite {
 // Holds the ending signals for as long as it lives: the closing of the data files, which must not
 // be stopped between a file's write and its cut, nor leave a file whose last flush ended inside a
 // line without the rest. A signal that arrives meanwhile waits. At the end of the hold the signals
-// are let through again, unless one was being acted on before it: the process then ends by that
-// first signal (end_by_signal), the others still held.
+// are let through again, unless one was being acted on before it, or one arrived during the hold:
+// that one is then the pending ending signal (of several that arrived during the hold, the
+// lowest-numbered: SIGHUP, SIGINT, SIGTERM), the run goes on to tell what the closing found, and
+// the process ends by it (end_by_signal), the others still held.
 class EndingSignalsHeld {
   public:
     EndingSignalsHeld();

@@ -27,7 +27,8 @@ namespace {
 constexpr std::size_t BUFFER_SIZE = 16384;
 
 // What went wrong with a file: an errno value, or a disk that took fewer characters than given;
-// or a write that an ending signal stopped, which is no failure of the file.
+// or a write that an ending signal stopped (or, once one has come, a console that would wait),
+// which is no failure of the file.
 struct Condition {
     int error = 0;
     bool disk_full = false;
@@ -39,6 +40,15 @@ struct Condition {
 };
 
 enum class Role : std::uint8_t { file, console_input, console_output };
+
+// How a write meets the ending signals.
+enum class Waiting : std::uint8_t {
+    whatever_comes,      // data files: written whole, however long the descriptor takes
+    gives_way,           // the console during the run: stops when an ending signal arrives
+    brief_after_signal,  // the console and standard error once the run has met its end: they
+                         // wait as during the run until an ending signal comes, then take only
+                         // what they take without waiting
+};
 
 }  // namespace
 
@@ -62,7 +72,8 @@ class SequentialFile {
     bool cut_pending = true;  // the next line written cuts the file behind itself
     bool cut_owed = false;    // that cut is done when the buffer is next emptied
     bool writing = false;     // the write buffer is in use, the read buffer empty
-    bool failed = false;      // a write, cut or close failed: never touched again
+    bool failed = false;      // a write, cut or close failed, or the console was given up: never
+                              // touched again
     bool closed = false;
     off_t fd_offset = 0;  // where the system's file position stands
 
@@ -85,7 +96,8 @@ struct RunState {
     SequentialFile input{Role::console_input, STDIN_FILENO, "console", DEFAULT_RECORD_LENGTH};
     SequentialFile output{Role::console_output, STDOUT_FILENO, "console", DEFAULT_RECORD_LENGTH};
     std::vector<std::unique_ptr<SequentialFile>> files;
-    bool ended = false;
+    bool closing = false;  // an error line or the closing is being written
+    bool ended = false;    // the closing has begun
     RunErrorHandler error_handler = nullptr;
 };
 
@@ -103,18 +115,25 @@ RunState& run_state() {
 }
 
 // Writes the bytes, counting in `written` those that reached the file. While the descriptor takes
-// no more (a non-blocking one whose pipe is full) it waits until it does. A write that `yields`
+// no more (a non-blocking one whose pipe is full) it waits until it does. A write that gives way
 // to the ending signals neither starts nor goes on once one has arrived, also when it arrives
-// while a blocking write waits (which then returns early); any other write carries on.
-Condition write_all(int fd, std::string_view bytes, bool yields, std::size_t& written) {
+// while a blocking write waits (which then returns early); a brief one then goes on with what the
+// descriptor takes without waiting, and stops where it would wait; a data file's write carries on.
+Condition write_all(int fd, std::string_view bytes, Waiting waiting, std::size_t& written) {
     written = 0;
+    const bool yields = waiting != Waiting::whatever_comes;
     const YieldingWrite watch(yields);
     while (written < bytes.size()) {
-        if (yields && pending_ending_signal() != 0) return {0, false, true};
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const bool signalled = yields && pending_ending_signal() != 0;
+        if (signalled && waiting == Waiting::gives_way) return {0, false, true};
+        const char* const rest = bytes.data() + written;
+        const std::size_t left = bytes.size() - written;
+        const ssize_t n =
+            signalled ? write_without_waiting(fd, rest, left) : ::write(fd, rest, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (signalled) return {0, false, true};  // it would wait: the rest is not taken
                 if (yields) {
                     wait_for_descriptor(fd, POLLOUT);
                 } else {
@@ -131,12 +150,13 @@ Condition write_all(int fd, std::string_view bytes, bool yields, std::size_t& wr
     return {};
 }
 
-// Console writes give way to an ending signal: the closing it starts drops console output rather
-// than wait for a reader. Data file writes never do: a buffer that gave way in the middle of a
-// line would leave its file ending inside that line. The run acts on the signal where every
-// file's lines are whole (end_if_signalled).
-bool yields_to_signal(const SequentialFile& file) {
-    return file.role != Role::file;
+// Console writes give way to an ending signal: the run then acts on it where every file's lines
+// are whole (end_if_signalled), and its closing writes the console's held-back output only as far
+// as the console takes it without waiting. Data file writes never give way: a buffer that gave
+// way in the middle of a line would leave its file ending inside that line.
+Waiting waiting_of(const SequentialFile& file) {
+    if (file.role == Role::file) return Waiting::whatever_comes;
+    return run_state().closing ? Waiting::brief_after_signal : Waiting::gives_way;
 }
 
 // Empties the write buffer into the file, making first a cut that is owed: the file is cut where
@@ -156,7 +176,7 @@ Condition empty_buffer(SequentialFile& file) {
     }
     std::size_t written = 0;
     const Condition c =
-        write_all(file.fd, {file.out.get(), file.out_length}, yields_to_signal(file), written);
+        write_all(file.fd, {file.out.get(), file.out_length}, waiting_of(file), written);
     file.fd_offset += static_cast<off_t>(written);
     file.out_length -= written;
     if (c.interrupted) {
@@ -344,21 +364,33 @@ void append_line(SequentialFile& file, std::string_view text) {
     report_file_condition(file, "bad operation");
 }
 
+// Console output once the run has met its end: the held-back lines, then `text`. Returns whether
+// the console took all of it. A console that fails, or that would wait once an ending signal has
+// come, is given up: what it did not take is dropped, and it is written no more.
+bool console_takes(SequentialFile& console, std::string_view text) {
+    if (console.failed) return false;
+    Condition c = empty_buffer(console);
+    if (!c.failed() && !c.interrupted) {
+        std::size_t written = 0;
+        c = write_all(console.fd, text, waiting_of(console), written);
+    }
+    if (!c.failed() && !c.interrupted) return true;
+    console.out_length = 0;
+    console.failed = true;
+    return false;
+}
+
+// The error line goes to the console after its held-back lines, or to standard error where the
+// console does not take it: every failure is told, also after an ending signal.
 void write_error_line(std::string_view number_text, std::string_view message) {
     std::string error_line = "*ERR* ";
     error_line += number_text;
     error_line += ' ';
     error_line += message;
     error_line += "\r\n";
-    SequentialFile& console = run_state().output;
-    if (!console.failed) {
-        append(console, error_line);
-        // Shown, or given up to an ending signal, which ends the run after the closing.
-        if (const Condition c = empty_buffer(console); !c.failed()) return;
-        console.failed = true;
-    }
+    if (console_takes(run_state().output, error_line)) return;
     std::size_t written = 0;
-    write_all(STDERR_FILENO, error_line, true, written);
+    write_all(STDERR_FILENO, error_line, Waiting::brief_after_signal, written);
 }
 
 std::string two_digit_number(IoError number) {
@@ -372,10 +404,11 @@ std::string two_digit_number(IoError number) {
 // Flushes and closes every file, then the console; a file that fails there gets its error line
 // once. The ending signals are held while the files are written, cut and closed, so that a second
 // one cannot end the process in the middle of that (EndingSignalsHeld); the error lines follow,
-// since a console write may wait for a reader and must give way to a signal. Returns false when
-// any failed.
+// since a console write may wait for a reader and must give way to a signal, after which it takes
+// only what the console takes at once. Returns false when any failed.
 bool close_everything() {
     RunState& state = run_state();
+    state.closing = true;
     state.ended = true;
     bool all_well = true;
     std::vector<std::string> failures;
@@ -396,12 +429,16 @@ bool close_everything() {
     for (const std::string& failure : failures) {
         write_error_line(two_digit_number(IoError::file_condition), failure);
     }
+    bool console_well = true;
     if (const Condition c = empty_buffer(state.output); c.failed()) {
         state.output.failed = true;
+        console_well = false;
         write_error_line(two_digit_number(IoError::file_condition),
                          std::string(c.text()) + ": " + state.output.name);
+    } else if (c.interrupted) {
+        state.output.failed = true;  // an ending signal, and a console that would wait: dropped
     }
-    return all_well && !state.output.failed;
+    return all_well && console_well;
 }
 
 [[noreturn]] void finish(int status) {
@@ -564,9 +601,7 @@ void set_run_error_handler(RunErrorHandler handler) {
 void report_run_error(IoError number, std::string_view message) {
     if (run_state().ended) std::_Exit(1);
     if (const RunErrorHandler handler = run_state().error_handler) handler(number, message);
-    // The pending console lines go first; if they cannot, the error line goes to standard error.
-    SequentialFile& console = run_state().output;
-    if (empty_buffer(console).failed()) console.failed = true;
+    run_state().closing = true;
     write_error_line(two_digit_number(number), message);
     finish(1);
 }

@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "command_run.h"
 #include "program_run.h"
+#include "recordio/console.h"
 #include "recordio/end_run.h"
 #include "recordio/sequential_file.h"
 
@@ -49,7 +51,7 @@ struct Stage {
     int error = EIO;
 };
 
-Stage stages[2];
+Stage stages[3];
 
 // The stage that this call meets, disarmed; nullptr when none.
 const Stage* staged_here(int fd, Moment moment) {
@@ -138,6 +140,13 @@ void arm(const char* name, Moment moment, int signal, Then then, int error = EIO
     arm_at(facts, moment, signal, then, error);
 }
 
+// Arms a stage at what the descriptor is open on (a pipe).
+void arm_descriptor(int fd, Moment moment, int signal, Then then) {
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0) std::_Exit(3);
+    arm_at(facts, moment, signal, then, EIO);
+}
+
 // In the child: standard output into the file "console", standard error into "errors".
 void console_to_files() {
     const int console = ::open("console", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -148,10 +157,19 @@ void console_to_files() {
     }
 }
 
-// How the child ended, within `seconds`: its exit status, 128 + the signal that ended it, or -1
-// when it was still running and had to be killed.
-int ending_of(pid_t child, int seconds) {
-    const testsupport::ChildEnd end = testsupport::wait_within(child, seconds);
+// Runs `run` in a child of the test, prepared by enter_child, and returns how the child ended
+// within 20 seconds: its exit status (4 when `run` returns, as no run should), 128 + the signal
+// that ended it, or -1 when it was still running and had to be killed; -2 when it could not start.
+template <typename Run>
+int run_in_child(const ScratchDir& dir, const Run& run) {
+    const pid_t child = ::fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+        enter_child(dir);
+        run();
+        std::_Exit(4);
+    }
+    const testsupport::ChildEnd end = testsupport::wait_within(child, 20);
     return end.timed_out ? -1 : end.status;
 }
 
@@ -179,16 +197,13 @@ TEST_P(SignalInALinesWrite, LeavesTheFileEndingWithAWholeLine) {
     dir.write("data.txt", old_content());
     std::string all;
     for (int n = 0; n < c.lines; ++n) all += line(n, c.line_length) + "\r\n";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        enter_child(dir);
+    const int ending = run_in_child(dir, [&] {
         recordio::SequentialFile& data = recordio::open_file("data.txt");
         arm("data.txt", Moment::write, SIGTERM, c.then);
         for (int n = 0; n < c.lines; ++n) recordio::write_line(data, line(n, c.line_length));
         recordio::end_run();
-    }
-    EXPECT_EQ(ending_of(child, 20), 128 + SIGTERM);
+    });
+    EXPECT_EQ(ending, 128 + SIGTERM);
     EXPECT_TRUE(dir.exists("staged")) << "the file was never written during the run";
     const std::string file = dir.read("data.txt");
     EXPECT_FALSE(file.empty());
@@ -237,10 +252,7 @@ TEST_P(SignalDuringTheClosing, WaitsUntilEveryFileIsWrittenAndCut) {
     for (int n = 0; n < A_LINES; ++n) a_lines += line(n, 100) + "\r\n";
     std::string b_lines;
     for (int n = 0; n < B_LINES; ++n) b_lines += line(n, 60) + "\r\n";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        enter_child(dir);
+    const int ending = run_in_child(dir, [&] {
         recordio::SequentialFile& a = recordio::open_file("a.txt");
         recordio::SequentialFile& b = recordio::open_file("b.txt");
         for (int n = 0; n < A_LINES; ++n) recordio::write_line(a, line(n, 100));
@@ -251,8 +263,8 @@ TEST_P(SignalDuringTheClosing, WaitsUntilEveryFileIsWrittenAndCut) {
             recordio::write_line(a, line(A_LINES, 100));
         }
         recordio::end_run();
-    }
-    EXPECT_EQ(ending_of(child, 20), 128 + (c.first_signal ? SIGINT : c.signal));
+    });
+    EXPECT_EQ(ending, 128 + (c.first_signal ? SIGINT : c.signal));
     EXPECT_TRUE(dir.exists("staged")) << "the closing never reached the staged moment";
     EXPECT_TRUE(dir.read("a.txt") == a_lines) << "a.txt is not the lines written to it";
     EXPECT_TRUE(dir.read("b.txt") == b_lines) << "b.txt is not the lines written to it";
@@ -300,10 +312,7 @@ TEST_P(FailedCut, WritesNothingOverTheFileAndIsTheReasonGiven) {
     const FailedCutCase& c = GetParam();
     ScratchDir dir;
     dir.write("data.txt", old_content());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        enter_child(dir);
+    const int ending = run_in_child(dir, [&] {
         console_to_files();
         const rlimit limit{c.size_limit, c.size_limit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
@@ -315,8 +324,8 @@ TEST_P(FailedCut, WritesNothingOverTheFileAndIsTheReasonGiven) {
         arm("data.txt", Moment::cut, 0, Then::fail, c.error);
         for (int n = 0; n < c.lines; ++n) recordio::write_line(data, line(100 + n, 60));
         recordio::end_run();
-    }
-    EXPECT_EQ(ending_of(child, 20), 1);
+    });
+    EXPECT_EQ(ending, 1);
     EXPECT_TRUE(dir.exists("staged")) << "the file was never cut";
     EXPECT_EQ(dir.read("console"), c.error_line);
     EXPECT_EQ(dir.read("errors"), "");
@@ -334,6 +343,254 @@ INSTANTIATE_TEST_SUITE_P(
                                   false, 1000, "*ERR* IO-09 Operation not supported: data.txt\r\n"},
                     FailedCutCase{"not_supported_after_a_rewind", EOPNOTSUPP, RLIM_INFINITY, true,
                                   2, "*ERR* IO-09 Operation not supported: data.txt\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The closing after an ending signal: what it tells, and the console output it writes ---
+
+// Standard output for the child: a regular file, or a pipe filled to the brim whose reader does
+// not read (a stopped pager), so that a write to it would wait.
+enum class Console : std::uint8_t { file, full_pipe };
+
+const char* console_name(Console console) {
+    return console == Console::file ? "file" : "full_pipe";
+}
+
+// A pipe whose writing end takes nothing more: `filled` bytes of 'f' wait in it.
+struct FullPipe {
+    int read_end = -1;
+    int write_end = -1;
+    std::size_t filled = 0;
+};
+
+FullPipe full_pipe() {
+    FullPipe pipe;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return pipe;
+    pipe.read_end = ends[0];
+    pipe.write_end = ends[1];
+    ::fcntl(pipe.write_end, F_SETFL, O_NONBLOCK);
+    const std::string bytes(4096, 'f');
+    for (;;) {
+        const ssize_t n = ::write(pipe.write_end, bytes.data(), bytes.size());
+        if (n <= 0) break;
+        pipe.filled += static_cast<std::size_t>(n);
+    }
+    ::fcntl(pipe.write_end, F_SETFL, 0);
+    return pipe;
+}
+
+// In the child: standard output as the case says, standard error into "errors".
+void console_to(Console console, const FullPipe& pipe) {
+    console_to_files();
+    if (console == Console::full_pipe && ::dup2(pipe.write_end, STDOUT_FILENO) < 0) std::_Exit(2);
+}
+
+// In the test, once the child has ended: whether the pipe holds its filling and nothing more.
+bool holds_only_its_filling(FullPipe& pipe) {
+    if (pipe.write_end >= 0) ::close(pipe.write_end);
+    std::string held;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe.read_end, buffer, sizeof buffer)) > 0;) {
+        held.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe.read_end);
+    return held == std::string(pipe.filled, 'f');
+}
+
+// What the console shows, or standard error where the console would wait: the error line
+// follows what was held back on the console.
+struct Told {
+    std::string console;
+    std::string errors;
+};
+
+Told told(Console console, const std::string& held_back, const std::string& error_lines) {
+    if (console == Console::file) return {held_back + error_lines, ""};
+    return {"", error_lines};
+}
+
+constexpr const char* HELD_BACK = "a console line held back";
+
+struct SignalledFailureCase {
+    const char* name;
+    bool acted_on_in_the_run;  // SIGTERM before the closing, which the run acts on at its next
+                               // console read; otherwise it comes at the closing's failing write
+    Console console;
+};
+
+void PrintTo(const SignalledFailureCase& c, std::ostream* os) {
+    *os << c.name << " " << console_name(c.console);
+}
+
+class FailureAfterASignal : public testing::TestWithParam<SignalledFailureCase> {};
+
+// A data file whose write fails in the closing, after SIGTERM: its error line is told after the
+// console's held-back line, on standard error where the console would wait, and the process then
+// ends by the signal.
+TEST_P(FailureAfterASignal, IsToldAndTheRunEndsByTheSignal) {
+    const SignalledFailureCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("data.txt", old_content());
+    FullPipe pipe = full_pipe();
+    ASSERT_TRUE(pipe.filled > 0);
+    const int ending = run_in_child(dir, [&] {
+        console_to(c.console, pipe);
+        recordio::write_line(recordio::console_output(), HELD_BACK);
+        recordio::SequentialFile& data = recordio::open_file("data.txt");
+        for (int n = 0; n < 10; ++n) recordio::write_line(data, line(n, 60));
+        arm("data.txt", Moment::write, c.acted_on_in_the_run ? 0 : SIGTERM, Then::fail);
+        if (c.acted_on_in_the_run) {
+            std::raise(SIGTERM);
+            std::string_view answer;
+            recordio::read_line(recordio::console_input(), answer);
+        }
+        recordio::end_run();
+    });
+    EXPECT_EQ(ending, 128 + SIGTERM);
+    EXPECT_TRUE(dir.exists("staged")) << "data.txt was never written";
+    const Told expected = told(c.console, std::string(HELD_BACK) + "\r\n",
+                               "*ERR* IO-09 Input/output error: data.txt\r\n");
+    EXPECT_EQ(dir.read("console"), expected.console);
+    EXPECT_EQ(dir.read("errors"), expected.errors);
+    EXPECT_TRUE(holds_only_its_filling(pipe));
+    EXPECT_EQ(dir.read("data.txt").size(), 0U) << "the old content is cut away before the write";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, FailureAfterASignal,
+    testing::Values(SignalledFailureCase{"acted_on_in_the_run", true, Console::file},
+                    SignalledFailureCase{"acted_on_in_the_run", true, Console::full_pipe},
+                    SignalledFailureCase{"during_the_closing", false, Console::file},
+                    SignalledFailureCase{"during_the_closing", false, Console::full_pipe}),
+    [](const auto& info) {
+        return std::string(info.param.name) + "_" + console_name(info.param.console);
+    });
+
+class FailuresOfARunErrorsClosing : public testing::TestWithParam<Console> {};
+
+// a.txt fails at its first full buffer, a run error; SIGTERM comes as b.txt is written in the
+// closing that follows, or, on a console that would wait, while the console waits to take a.txt's
+// error line. b.txt's write fails too. Both failures are told, and the process ends by the signal.
+TEST_P(FailuresOfARunErrorsClosing, AreAllToldWhenASignalComes) {
+    const Console console = GetParam();
+    const bool signal_at_console = console == Console::full_pipe;
+    ScratchDir dir;
+    dir.write("a.txt", old_content());
+    dir.write("b.txt", old_content());
+    FullPipe pipe = full_pipe();
+    ASSERT_TRUE(pipe.filled > 0);
+    const int ending = run_in_child(dir, [&] {
+        console_to(console, pipe);
+        recordio::SequentialFile& a = recordio::open_file("a.txt");
+        recordio::SequentialFile& b = recordio::open_file("b.txt");
+        for (int n = 0; n < B_LINES; ++n) recordio::write_line(b, line(n, 60));
+        arm("a.txt", Moment::write, 0, Then::fail);
+        if (signal_at_console) {
+            arm_descriptor(STDOUT_FILENO, Moment::write, SIGTERM, Then::interrupt);
+            arm("b.txt", Moment::write, 0, Then::fail, ENOSPC);
+        } else {
+            arm("b.txt", Moment::write, SIGTERM, Then::fail, ENOSPC);
+        }
+        for (int n = 0; n < 2 * A_LINES; ++n) recordio::write_line(a, line(n, 100));
+    });
+    EXPECT_EQ(ending, 128 + SIGTERM);
+    const Told expected = told(console, "",
+                               "*ERR* IO-09 Input/output error: a.txt\r\n"
+                               "*ERR* IO-09 No space left on device: b.txt\r\n");
+    EXPECT_EQ(dir.read("console"), expected.console);
+    EXPECT_EQ(dir.read("errors"), expected.errors);
+    EXPECT_TRUE(holds_only_its_filling(pipe));
+    EXPECT_EQ(dir.read("a.txt").size(), 0U) << "a.txt's old content is cut away before its write";
+    EXPECT_EQ(dir.read("b.txt").size(), 0U) << "b.txt's old content is cut away before its write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, FailuresOfARunErrorsClosing,
+                         testing::Values(Console::file, Console::full_pipe),
+                         [](const auto& info) { return std::string(console_name(info.param)); });
+
+class HeldBackConsoleOutput : public testing::TestWithParam<Console> {};
+
+// Console lines held back when SIGTERM comes, which the run acts on at the next line that passes
+// a data file's buffer end: a console that takes them at once (a regular file) gets every one,
+// and one that would wait gets none of them, nor makes the closing wait; the data file holds
+// every line written before, and the process ends by the signal.
+TEST_P(HeldBackConsoleOutput, ReachesAConsoleThatTakesItAtOnce) {
+    const Console console = GetParam();
+    ScratchDir dir;
+    dir.write("data.txt", old_content());
+    FullPipe pipe = full_pipe();
+    ASSERT_TRUE(pipe.filled > 0);
+    std::string shown;
+    for (int n = 0; n < 100; ++n) shown += line(n, 50) + "\r\n";
+    std::string lines;
+    for (int n = 0; n < A_LINES; ++n) lines += line(n, 100) + "\r\n";
+    const int ending = run_in_child(dir, [&] {
+        console_to(console, pipe);
+        recordio::SequentialFile& data = recordio::open_file("data.txt");
+        for (int n = 0; n < 100; ++n) recordio::write_line(recordio::console_output(), line(n, 50));
+        for (int n = 0; n < A_LINES; ++n) recordio::write_line(data, line(n, 100));
+        std::raise(SIGTERM);
+        recordio::write_line(data, line(A_LINES, 100));
+    });
+    EXPECT_EQ(ending, 128 + SIGTERM);
+    EXPECT_EQ(dir.read("console"), console == Console::file ? shown : "");
+    EXPECT_EQ(dir.read("errors"), "");
+    EXPECT_TRUE(holds_only_its_filling(pipe));
+    EXPECT_TRUE(dir.read("data.txt") == lines) << "data.txt is not the lines written to it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, HeldBackConsoleOutput,
+                         testing::Values(Console::file, Console::full_pipe),
+                         [](const auto& info) { return std::string(console_name(info.param)); });
+
+struct TwoSignalsCase {
+    const char* name;
+    int first;   // at a.txt's write in the closing
+    int second;  // at b.txt's write, after it
+    int ending;  // the one that ends the process
+};
+
+void PrintTo(const TwoSignalsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoSignalsDuringTheClosing : public testing::TestWithParam<TwoSignalsCase> {};
+
+// Two different signals come while a normal end's closing writes the files: the files are whole,
+// the console gets what was held back, and the process ends by the lower-numbered signal,
+// whichever came first.
+TEST_P(TwoSignalsDuringTheClosing, EndTheRunByTheLowerNumberedOne) {
+    const TwoSignalsCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("a.txt", old_content());
+    dir.write("b.txt", old_content());
+    std::string a_lines;
+    for (int n = 0; n < A_LINES; ++n) a_lines += line(n, 100) + "\r\n";
+    std::string b_lines;
+    for (int n = 0; n < B_LINES; ++n) b_lines += line(n, 60) + "\r\n";
+    const int ending = run_in_child(dir, [&] {
+        console_to_files();
+        recordio::write_line(recordio::console_output(), HELD_BACK);
+        recordio::SequentialFile& a = recordio::open_file("a.txt");
+        recordio::SequentialFile& b = recordio::open_file("b.txt");
+        for (int n = 0; n < A_LINES; ++n) recordio::write_line(a, line(n, 100));
+        for (int n = 0; n < B_LINES; ++n) recordio::write_line(b, line(n, 60));
+        arm("a.txt", Moment::write, c.first, Then::go_on);
+        arm("b.txt", Moment::write, c.second, Then::go_on);
+        recordio::end_run();
+    });
+    EXPECT_EQ(ending, 128 + c.ending);
+    EXPECT_EQ(dir.read("console"), std::string(HELD_BACK) + "\r\n");
+    EXPECT_EQ(dir.read("errors"), "");
+    EXPECT_TRUE(dir.read("a.txt") == a_lines) << "a.txt is not the lines written to it";
+    EXPECT_TRUE(dir.read("b.txt") == b_lines) << "b.txt is not the lines written to it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TwoSignalsDuringTheClosing,
+    testing::Values(TwoSignalsCase{"sigint_then_sighup", SIGINT, SIGHUP, SIGHUP},
+                    TwoSignalsCase{"sighup_then_sigint", SIGHUP, SIGINT, SIGHUP},
+                    TwoSignalsCase{"sigterm_then_sigint", SIGTERM, SIGINT, SIGINT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
