@@ -4,10 +4,11 @@
 // content whole and is the reason the run gives; every failure is told, also after a signal, and
 // console output held back reaches a console that takes it.
 //
-// The moment is staged, not waited for: this executable's own write() and ftruncate() stand in
-// for the C library's (recordio calls them by name), and in a child of the test they raise the
-// signal, or fail, when the chosen data file is written or cut. Each child runs record I/O
-// directly, in a scratch directory, and ends as the run ends it; the test then reads the files.
+// The moment is staged, not waited for: this executable's own write(), ftruncate() and fstat()
+// stand in for the C library's (recordio calls them by name), and in a child of the test they
+// raise the signal, or fail, when the chosen data file is written or cut (or, for fstat, next).
+// Each child runs record I/O directly, in a scratch directory, and ends as the run ends it; the
+// test then reads the files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -94,6 +95,22 @@ extern "C" int ftruncate(int fd, off_t length) noexcept {
         return -1;
     }
     return static_cast<int>(::syscall(SYS_ftruncate, fd, length));
+}
+
+namespace {
+
+// Set in a child: the next fstat() fails with EIO, whatever the descriptor.
+bool fail_next_fstat = false;
+
+}  // namespace
+
+extern "C" int fstat(int fd, struct stat* facts) noexcept {
+    if (fail_next_fstat) {
+        fail_next_fstat = false;
+        errno = EIO;
+        return -1;
+    }
+    return ::fstatat(fd, "", facts, AT_EMPTY_PATH);
 }
 
 namespace {
@@ -344,6 +361,27 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedCutCase{"not_supported_after_a_rewind", EOPNOTSUPP, RLIM_INFINITY, true,
                                   2, "*ERR* IO-09 Operation not supported: data.txt\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- A file whose kind cannot be learnt ---
+
+// fstat fails on the file just opened, so the run cannot tell a regular file, which it must cut
+// before its first lines, from a device, which it never cuts: the opening fails with the system's
+// reason, and the file keeps its old content whole.
+TEST(FileOfUnknownKind, IsRefusedAtTheOpening) {
+    ScratchDir dir;
+    dir.write("data.txt", old_content());
+    const int ending = run_in_child(dir, [&] {
+        console_to_files();
+        fail_next_fstat = true;
+        recordio::SequentialFile& data = recordio::open_file("data.txt");
+        for (int n = 0; n < 10; ++n) recordio::write_line(data, line(n, 60));
+        recordio::end_run();
+    });
+    EXPECT_EQ(ending, 1);
+    EXPECT_EQ(dir.read("console"), "*ERR* IO-09 Input/output error: data.txt\r\n");
+    EXPECT_EQ(dir.read("errors"), "");
+    EXPECT_TRUE(dir.read("data.txt") == old_content()) << "data.txt lost its old content";
+}
 
 // --- The closing after an ending signal: what it tells, and the console output it writes ---
 
