@@ -545,6 +545,35 @@ TEST_F(QtDialogTest, ClipboardPngOfALargePictureIsScaledDown) {
     EXPECT_EQ(picture.pixel(2000, 49), qRgb(255, 255, 255));
 }
 
+// The PNG is packed: unpacked, each row of a PNG of these pixels holds a filter byte and three
+// bytes a pixel; a plot of a few lines on white packs to a small part of that.
+TEST_F(QtDialogTest, ClipboardPngIsPackedWellUnderItsRawSize) {
+    struct Case {
+        const char* name;
+        EmfFrame frame;  // 50.8 hundredths of a millimetre make a pixel
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"a small plot", {0, 0, 11176, 8636}, {220, 170}},
+        {"an A3 sheet at the plot window's size", {0, 0, 111760, 81280}, {2200, 1600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = c.pixels.width();
+        const int h = c.pixels.height();
+        copy_lines(c.frame, {{Rgb{255, 0, 0}, {0, 0}, {w - 1, h - 1}},
+                             {Rgb{0, 0, 255}, {0, h / 2}, {w - 1, h / 2}},
+                             {Rgb{0, 0, 0}, {w / 3, 0}, {w / 3, h - 1}}});
+        const QByteArray png =
+            QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"));
+        QImage picture;
+        ASSERT_TRUE(picture.loadFromData(png, "PNG"));
+        EXPECT_EQ(picture.size(), c.pixels);
+        const qsizetype raw = static_cast<qsizetype>(h) * (1 + 3 * static_cast<qsizetype>(w));
+        EXPECT_LT(png.size(), raw / 20) << png.size() << " bytes of " << raw << " raw";
+    }
+}
+
 TEST_F(QtFolderTest, MetafileFileIsWrittenOnClose) {
     const RecordingStart missing = create_enh_metafile(std::string("no/such/folder/x.emf"), {}, "");
     EXPECT_FALSE(missing.recording);
