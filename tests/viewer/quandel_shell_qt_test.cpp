@@ -12,12 +12,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_layer.h"
@@ -271,6 +274,169 @@ TEST_F(QuandelShellQt, PrintSettingsShowNoTemplateTextsAndHeadTheRangeColumns) {
     });
     menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."))->trigger();
     EXPECT_TRUE(shown);
+}
+
+// A key as the user presses it.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+const Key TAB{Qt::Key_Tab};
+const Key BACK_TAB{Qt::Key_Tab, Qt::ShiftModifier};
+const Key SELECT_ALL{Qt::Key_A, Qt::ControlModifier};
+const Key UP{Qt::Key_Up};
+const Key DOWN{Qt::Key_Down};
+const Key RIGHT{Qt::Key_Right};
+
+// What the control with the focus shows: a button's text, "edit" for an edit field.
+QString focused_control(QDialog& dialog) {
+    QWidget* focus = dialog.focusWidget();
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) return button->text();
+    if (qobject_cast<QLineEdit*>(focus) != nullptr) return QStringLiteral("edit");
+    return QStringLiteral("?");
+}
+
+// A dialog of the viewer worked by the user: shown by a menu command, a button clicked with the
+// mouse (if any), keys typed, and then Enter, with the focus where the keys left it.
+struct KeyboardCase {
+    const char* name;
+    QString menu;
+    QString item;
+    QString clicked;             // a button clicked first, or empty
+    std::vector<Key> keys;       // typed after the click
+    QString focused_at_enter;    // the control with the focus when Enter is pressed
+    std::function<void()> then;  // checks of the viewer's settings afterwards
+};
+
+// Runs the cases in turn on the viewer as it stands. The keys go to the dialog's window, made
+// active as a click on it would make it, and the window passes each to the control with the
+// focus, as the window system delivers them.
+void work_dialogs_by_keyboard(const std::vector<KeyboardCase>& cases) {
+    for (const KeyboardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            if (++shown > 1) {  // a page dialog after the one worked: the display stops there
+                button_with_text(dialog, QStringLiteral("表示確定"))->click();
+                return;
+            }
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            if (!c.clicked.isEmpty()) {
+                QAbstractButton* button = button_with_text(dialog, c.clicked);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            for (const Key& key : c.keys)
+                QTest::keyClick(dialog.windowHandle(), key.key, key.modifiers);
+            EXPECT_EQ(focused_control(dialog).toStdString(), c.focused_at_enter.toStdString());
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            if (dialog.isVisible()) dialog.reject();  // Enter ended nothing
+        });
+        QAction* command = menu_action(c.menu, c.item);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        qt::set_dialog_hook(nullptr);
+        EXPECT_EQ(shown, 1);
+        c.then();
+    }
+}
+
+// Three pages: the start-up stops at page 1, so the display from the menu shows page 2 with the
+// page dialog.
+const std::string THREE_PAGES =
+    "     0     0   1    3\n  1000     0   1   -2\n"
+    "     0   500   2    3\n  1000   500   2   -2\n"
+    "     0  1000   4    3\n  1000  1000   4   -2\n";
+
+const QString FILE_MENU = QStringLiteral("ﾌｧｲﾙ(&F)");
+const QString VIEW_MENU = QStringLiteral("表示(&V)");
+const QString PRINT_SETTINGS = QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)...");
+const QString DISPLAY_SETTINGS = QStringLiteral("ﾒﾀﾌｧｲﾙ表示設定(&Q)");
+
+TEST_F(QuandelShellQt, EnterPressesTheFocusedPushButtonElseTheDefaultOne) {
+    start_up("three_pages.vkm", THREE_PAGES);
+    const viewer::ViewerState& state = viewer::viewer_state();
+    const Key five{Qt::Key_5};
+    const Key zero{Qt::Key_0};
+    work_dialogs_by_keyboard({
+        {"page dialog, Tab to the button that keeps the page",
+         VIEW_MENU,
+         QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"),
+         {},
+         {TAB},
+         QStringLiteral("表示確定"),
+         [&] { EXPECT_EQ(state.search_address, 2); }},
+        {"display settings, 50 % clicked, back to Cancel",
+         VIEW_MENU,
+         DISPLAY_SETTINGS,
+         QStringLiteral("50%"),
+         {BACK_TAB},
+         QStringLiteral("Cancel"),
+         [&] { EXPECT_EQ(state.scale_index, 2); }},
+        {"print settings, both scales typed, back to the cancel button",
+         FILE_MENU,
+         PRINT_SETTINGS,
+         {},
+         {TAB, TAB, TAB, TAB, SELECT_ALL, five, zero, TAB, SELECT_ALL, five, zero, BACK_TAB,
+          BACK_TAB, BACK_TAB, BACK_TAB},
+         QStringLiteral("ｷｬﾝｾﾙ"),
+         [&] {
+             EXPECT_EQ(state.x_scale_pct, 100.0f);
+             EXPECT_EQ(state.y_scale_pct, 100.0f);
+         }},
+        {"print settings, Enter in the X scale field",
+         FILE_MENU,
+         PRINT_SETTINGS,
+         {},
+         {TAB, TAB, TAB, TAB, SELECT_ALL, five, zero},
+         QStringLiteral("edit"),
+         [&] {
+             EXPECT_EQ(state.x_scale_pct, 50.0f);
+             EXPECT_EQ(state.y_scale_pct, 50.0f);  // "Y=X" is on
+         }},
+        {"display settings, Enter on the 25 % button just clicked",
+         VIEW_MENU,
+         DISPLAY_SETTINGS,
+         QStringLiteral("25%"),
+         {},
+         QStringLiteral("25%"),
+         [&] { EXPECT_EQ(state.scale_index, 4); }},
+    });
+}
+
+TEST_F(QuandelShellQt, TabReachesEachRadioGroupAtItsCheckedButtonAndArrowsChangeIt) {
+    start_up();
+    const viewer::ViewerState& state = viewer::viewer_state();
+    work_dialogs_by_keyboard({
+        // From OK: Cancel, then the group at 100 %; down to 50 %, 25 % and round to 200 %.
+        {"display settings",
+         VIEW_MENU,
+         DISPLAY_SETTINGS,
+         {},
+         {TAB, TAB, DOWN, DOWN, DOWN},
+         QStringLiteral("200%"),
+         [&] { EXPECT_EQ(state.scale_index, 1); }},
+        // From OK: the cancel button, the pages at "表示中のﾍﾟｰｼﾞのみ" (up to every page), the
+        // colours at "カラー印刷" (down to monochrome), the four fields and "Y=X", the orientation
+        // at "縦" (right to "横"), the frame, the monochrome mapping at "全て実線" (up, round to
+        // the last).
+        {"print settings",
+         FILE_MENU,
+         PRINT_SETTINGS,
+         {},
+         {TAB, TAB, UP, TAB, DOWN, TAB, TAB, TAB, TAB, TAB, TAB, RIGHT, TAB, TAB, UP},
+         QStringLiteral("ﾍﾟﾝ番号を太さに"),
+         [&] {
+             EXPECT_TRUE(state.print_all_pages);
+             EXPECT_FALSE(state.print_colour);
+             EXPECT_FALSE(state.portrait);
+             EXPECT_EQ(state.mono_mode, 3);
+             EXPECT_EQ(state.x_scale_pct, 100.0f);  // the fields were passed, not changed
+             EXPECT_TRUE(state.y_equals_x);
+         }},
+    });
 }
 
 TEST_F(QuandelShellQt, ColourDialogCustomColoursAcrossTwoShowings) {
