@@ -235,6 +235,29 @@ TEST_F(QtDialogTest, StaticTextKeepsTheColumnsOfItsBlanks) {
     }
 }
 
+TEST_F(QtDialogTest, ALineOfNumbersStaysWholeOnItsLineCondensedToItsBox) {
+    const QFontMetrics metrics(QFont("IPAPGothic", 9));
+    const int b = 4;
+    const QString row = QStringLiteral("    -100    2000");
+    const int minimum = metrics.horizontalAdvance(QStringLiteral("-100"));
+    const int width = 8 * b + minimum + metrics.horizontalAdvance(QStringLiteral("2000"));
+    // Room enough: the blanks keep their columns.
+    EXPECT_EQ(laid_out(row, width, b),
+              (std::vector<qt::PlacedRun>{{4 * b, 0, "-100"}, {8 * b + minimum, 0, "2000"}}));
+    // A pixel short, or far too narrow: one line still, every place and width condensed alike.
+    for (const int box : {width - 1, width / 3}) {
+        SCOPED_TRACE(box);
+        const double scale = static_cast<double>(box) / width;
+        EXPECT_EQ(laid_out(row, box, b),
+                  (std::vector<qt::PlacedRun>{
+                      {static_cast<int>(4 * b * scale), 0, "-100", scale},
+                      {static_cast<int>((8 * b + minimum) * scale), 0, "2000", scale}}));
+    }
+    // Asterisks, signs and points are numbers too; a letter makes the line text, which wraps.
+    EXPECT_EQ(laid_out(QStringLiteral("********+1.5"), 10, b).back().line, 0);
+    EXPECT_GT(laid_out(row + QStringLiteral(" m"), width, b).back().line, 0);
+}
+
 // Presses the push button with this id once the dialog is shown.
 qt::DialogHook press(int id) {
     return [id](QDialog& dialog) {

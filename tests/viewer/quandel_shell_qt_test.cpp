@@ -222,6 +222,35 @@ bool overlap(std::pair<int, int> a, std::pair<int, int> b) {
     return a.first <= b.second && b.first <= a.second;
 }
 
+// Checks the range row of the print settings that shows `row_text`, as `image` of the dialog
+// shows it: its two values stand on the row's first line, nothing below it, each under its word
+// of the heading's second line, "最小" over the minimum and "最大" over the maximum.
+void expect_range_under_headings(QDialog& dialog, const QImage& image, const QString& row_text) {
+    SCOPED_TRACE(row_text.toStdString());
+    QLabel* heading = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("座標範囲"))) heading = label;
+    }
+    QLabel* range = label_with_text(dialog, row_text);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(range, nullptr);
+    const int line = QFontMetrics(dialog.font()).height();
+    const QRect second_line(heading->x(), heading->y() + line, heading->width(), line);
+    const QRect numbers(range->x(), range->y(), range->width(), line);
+    const QRect below(range->x(), range->y() + line, range->width(), range->height() - line);
+    const auto words = inked_stretches(image, second_line, 6);
+    const auto columns = inked_stretches(image, numbers, 6);
+    EXPECT_TRUE(inked_stretches(image, below, 6).empty());
+    ASSERT_EQ(words.size(), 2u);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_TRUE(overlap(words[0], columns[0]) && !overlap(words[0], columns[1]))
+        << words[0].first << "-" << words[0].second << " over " << columns[0].first << "-"
+        << columns[0].second;
+    EXPECT_TRUE(overlap(words[1], columns[1]) && !overlap(words[1], columns[0]))
+        << words[1].first << "-" << words[1].second << " over " << columns[1].first << "-"
+        << columns[1].second;
+}
+
 TEST_F(QuandelShellQt, PrintSettingsShowNoTemplateTextsAndHeadTheRangeColumns) {
     // x from -10 to 3200 display units: the range field reads "     -10    3200".
     start_up("extent.vkm",
@@ -249,31 +278,40 @@ TEST_F(QuandelShellQt, PrintSettingsShowNoTemplateTextsAndHeadTheRangeColumns) {
             if (button->text().isEmpty()) continue;
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
         }
-        // The heading's second line: "最小" over the minimum column, "最大" over the maximum.
-        QLabel* heading = nullptr;
-        for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text().startsWith(QStringLiteral("座標範囲"))) heading = label;
-        }
-        QLabel* range = label_with_text(dialog, QStringLiteral("     -10    3200"));
-        ASSERT_NE(heading, nullptr);
-        ASSERT_NE(range, nullptr);
-        const int line = QFontMetrics(dialog.font()).height();
-        const QRect second_line(heading->x(), heading->y() + line, heading->width(), line);
-        const QRect numbers(range->x(), range->y(), range->width(), line);
-        const auto words = inked_stretches(image, second_line, 6);
-        const auto columns = inked_stretches(image, numbers, 6);
-        ASSERT_EQ(words.size(), 2u);
-        ASSERT_EQ(columns.size(), 2u);
-        EXPECT_TRUE(overlap(words[0], columns[0]) && !overlap(words[0], columns[1]))
-            << words[0].first << "-" << words[0].second << " over " << columns[0].first << "-"
-            << columns[0].second;
-        EXPECT_TRUE(overlap(words[1], columns[1]) && !overlap(words[1], columns[0]))
-            << words[1].first << "-" << words[1].second << " over " << columns[1].first << "-"
-            << columns[1].second;
+        expect_range_under_headings(dialog, image, QStringLiteral("     -10    3200"));
         button_with_text(dialog, QStringLiteral("ｷｬﾝｾﾙ"))->click();
     });
     menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."))->trigger();
     EXPECT_TRUE(shown);
+}
+
+// Ranges of every width that the (2I8) fields show, negative minima among them: each value stays
+// on its row, under its heading, the widest rows condensed to their fields' width.
+TEST_F(QuandelShellQt, PrintSettingsRangeRowsKeepEachValueUnderItsHeading) {
+    struct Case {
+        const char* records;  // page 1's two records set the extent; page 2 lies inside it
+        const char* x_row;
+        const char* y_row;
+    };
+    const Case cases[] = {
+        {"-1000 -500 1 3\n20000 14000 2 -2\n", "    -100    2000", "     -50    1400"},
+        {"-10000 -5000 1 3\n200000 140000 2 -2\n", "   -1000   20000", "    -500   14000"},
+        {"-99999990 -9999990 1 3\n9999990 999990 2 -2\n", "-9999999  999999", " -999999   99999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        start_up("range.vkm", std::string(c.records) + "0 0 1 3\n0 0 1 2\n");
+        bool shown = false;
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            shown = true;
+            const QImage image = pixels(dialog);
+            expect_range_under_headings(dialog, image, QString::fromLatin1(c.x_row));
+            expect_range_under_headings(dialog, image, QString::fromLatin1(c.y_row));
+            button_with_text(dialog, QStringLiteral("ｷｬﾝｾﾙ"))->click();
+        });
+        menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."))->trigger();
+        EXPECT_TRUE(shown);
+    }
 }
 
 // A key as the user presses it.
