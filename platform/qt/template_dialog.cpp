@@ -222,10 +222,10 @@ void TemplateDialog::place_group_tab_stop(std::size_t index) {
     }
 }
 
-bool TemplateDialog::move_in_group(std::size_t index, int step) {
+void TemplateDialog::move_in_group(std::size_t index, int step) {
     const std::vector<std::size_t> group = radio_group(template_, index);
     const auto at = std::find(group.begin(), group.end(), index);
-    if (at == group.end()) return false;
+    if (at == group.end()) return;
     const auto size = static_cast<std::ptrdiff_t>(group.size());
     const std::ptrdiff_t from = at - group.begin();
     for (std::ptrdiff_t k = 1; k < size; ++k) {
@@ -234,9 +234,8 @@ bool TemplateDialog::move_in_group(std::size_t index, int step) {
         if (!radio->isEnabled() || radio->isHidden()) continue;
         radio->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         if (!radio->isChecked()) radio->click();
-        return true;
+        return;
     }
-    return false;
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {

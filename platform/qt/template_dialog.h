@@ -42,7 +42,7 @@ class TemplateDialog : public QDialog {
     void place_group_tab_stop(std::size_t index);
     // Moves the focus from the radio button at `index` to the next enabled one of its group, step
     // 1 forward or -1 back, round from the end to the start, and checks it as a click does.
-    bool move_in_group(std::size_t index, int step);
+    void move_in_group(std::size_t index, int step);
 
     DialogTemplate template_;
     QSize base_units_;
