@@ -329,6 +329,33 @@ TEST_F(QtDialogTest, DisabledControlsIgnoreClicks) {
     close_dialog(d);
 }
 
+// Keys typed into the dialog's window, which gives each to the control with the focus: Tab stops
+// at the radio group's checked button; the arrow keys move the check round the group, past a
+// disabled button; Enter on a radio button presses the default push button.
+TEST_F(QtDialogTest, ArrowKeysMoveTheCheckRoundItsGroupPastDisabledButtons) {
+    QStringList focus;
+    qt::set_dialog_hook([&focus](QDialog& dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                                  Qt::Key_Left, Qt::Key_Down}) {
+            QTest::keyClick(dialog.windowHandle(), key);
+            auto* button = qobject_cast<QAbstractButton*>(dialog.focusWidget());
+            focus.append(button != nullptr ? button->text() : QStringLiteral("?"));
+        }
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    const Dialog d = open_dialog(scale_template());
+    set_control_state(d, 1003, true);
+    enable_control(d, 1002, false);
+    EXPECT_EQ(run_dialog(d), 1);
+    EXPECT_EQ(focus, (QStringList{"Cancel", "100%", "50%", "100%", "50%", "100%", "50%"}));
+    EXPECT_FALSE(control_state(d, 1002));
+    EXPECT_FALSE(control_state(d, 1003));
+    EXPECT_TRUE(control_state(d, 1004));
+    close_dialog(d);
+}
+
 // Runs in a fresh folder and goes back afterwards.
 class QtFolderTest : public QtDialogTest {
   protected:
