@@ -5,9 +5,13 @@
 // width, a vertical unit an eighth of its height). Radio buttons and check boxes switch
 // themselves when clicked; a radio button clears the other radio buttons of its group, a group
 // running from a control with the `group` style to the next one. Every push button ends the
-// dialog with its id; the close box and Esc end it with DIALOG_CLOSED. A radio button or check
-// box too narrow for any text beside its indicator shows the indicator alone (a text control
-// beside it is its label); static text keeps the columns that its blanks set.
+// dialog with its id; the close box and Esc end it with DIALOG_CLOSED. Enter presses the push
+// button that has the focus, or the default push button while another control has it. Tab moves
+// between the controls with a tab stop and the groups of radio buttons, each group one stop at
+// its checked button; the arrow keys move within a group, checking the button they reach, round
+// from its last button to its first. A radio button or check box too narrow for any text beside
+// its indicator shows the indicator alone (a text control beside it is its label); static text
+// keeps the columns that its blanks set.
 #pragma once
 
 #include <cstdint>

@@ -136,6 +136,8 @@ void bench_main() {
             emf_bytes = data->data(QStringLiteral("image/emf")).size();
         });
         report("PNG and EMF asked of the clipboard", paste);
+        std::printf("PNG of %lld bytes, EMF of %lld bytes\n", static_cast<long long>(png_bytes),
+                    static_cast<long long>(emf_bytes));
         if (png_bytes == 0 || emf_bytes == 0) {
             std::printf("the clipboard holds no picture\n");
             std::fflush(stdout);

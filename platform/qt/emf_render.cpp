@@ -24,6 +24,12 @@ double frame_to_pixels(std::int32_t length, std::int32_t device_pixels,
 
 const QString PNG_TYPE = QStringLiteral("image/png");
 
+// Qt's PNG writer takes a quality of 0 to 100 and packs at zlib level (100 - quality) * 9 / 91:
+// 89 gives level 1, the fastest that packs (a quality of 90 or more stores the pixels unpacked).
+// A plot is mostly white, so level 1 packs it to a small part of its raw size, at about the cost
+// of storing it; the default level packs it tighter but costs a third of a display more.
+constexpr int PNG_QUALITY_FASTEST_PACKING = 89;
+
 class EmfMimeData : public QMimeData {
   public:
     explicit EmfMimeData(std::vector<std::uint8_t> stream) : stream_(std::move(stream)) {}
@@ -128,9 +134,8 @@ QByteArray render_emf_png(std::span<const std::uint8_t> stream) {
     if (image.isNull()) return png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    // zlib's fastest level: a plot is mostly white, so it still packs well.
     QImageWriter writer(&buffer, "PNG");
-    writer.setCompression(1);
+    writer.setQuality(PNG_QUALITY_FASTEST_PACKING);
     writer.write(image);
     return png;
 }

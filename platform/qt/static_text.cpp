@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::qt {
 
@@ -46,10 +47,51 @@ void place_piece(QString piece, int box_width, const QFontMetrics& metrics, int&
     x += metrics.horizontalAdvance(piece);
 }
 
+// The width that a run takes, condensed or not.
+int run_width(const PlacedRun& run, const QFontMetrics& metrics) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(run.text) * run.width_scale));
+}
+
+// Whether the line holds numbers alone, between blanks.
+bool is_number_line(const QString& text) {
+    bool number = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) continue;
+        if (!c.isDigit() && !QStringLiteral("+-.*").contains(c)) return false;
+        number = true;
+    }
+    return number;
+}
+
+// Lays out a line of numbers on line `line`, whole, condensed to the box where it is wider.
+void lay_out_number_line(const QString& text, int box_width, int blank_width,
+                         const QFontMetrics& metrics, int line, std::vector<PlacedRun>& runs) {
+    const std::size_t first = runs.size();
+    int x = 0;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!word.isEmpty()) {
+            runs.push_back({x, line, word});
+            x += metrics.horizontalAdvance(word);
+        }
+        x += blank_width;
+    }
+    const int width = runs.back().x + metrics.horizontalAdvance(runs.back().text);
+    if (width <= box_width) return;
+    const double scale = static_cast<double>(box_width) / width;
+    for (std::size_t i = first; i < runs.size(); ++i) {
+        runs[i].x = static_cast<int>(runs[i].x * scale);
+        runs[i].width_scale = scale;
+    }
+}
+
 // Lays out one line of the text (no line break in it) from line `first_line`; returns the number
 // of lines it took.
 int lay_out_line(const QString& text, int box_width, int blank_width, const QFontMetrics& metrics,
                  int first_line, std::vector<PlacedRun>& runs) {
+    if (is_number_line(text)) {
+        lay_out_number_line(text, box_width, blank_width, metrics, first_line, runs);
+        return 1;
+    }
     int line = first_line;
     int x = 0;
     qsizetype at = 0;
@@ -87,7 +129,7 @@ std::vector<PlacedRun> lay_out_static_text(const QString& text, int box_width, i
         std::vector<int> ends(static_cast<std::size_t>(line), 0);
         for (const PlacedRun& run : runs) {
             int& end = ends[static_cast<std::size_t>(run.line)];
-            end = std::max(end, run.x + metrics.horizontalAdvance(run.text));
+            end = std::max(end, run.x + run_width(run, metrics));
         }
         for (PlacedRun& run : runs)
             run.x += (box_width - ends[static_cast<std::size_t>(run.line)]) / 2;
@@ -108,7 +150,11 @@ void StaticText::paintEvent(QPaintEvent* /*event*/) {
     const QFontMetrics metrics(font());
     for (const PlacedRun& run :
          lay_out_static_text(text(), width(), blank_width_, centred_, metrics)) {
-        painter.drawText(run.x, run.line * metrics.height() + metrics.ascent(), run.text);
+        painter.save();
+        painter.translate(run.x, run.line * metrics.height() + metrics.ascent());
+        painter.scale(run.width_scale, 1.0);
+        painter.drawText(0, 0, run.text);
+        painter.restore();
     }
 }
 

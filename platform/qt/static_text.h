@@ -8,6 +8,10 @@
 //   edge starts the next line, and a blank that would cross it is carried to the start of the next
 //   line, so that the words after a run of blanks keep their place rather than the run hanging at
 //   the end of the line.
+// A line of numbers alone (digits, signs, points and the asterisks of a number too wide for its
+// field, between blanks), as a fixed-column layout writes them under a heading, is never broken:
+// where it is wider than the rectangle, it is drawn condensed to the rectangle's width, so that
+// each number keeps its row and its place under the heading.
 #pragma once
 
 #include <QFontMetrics>
@@ -22,6 +26,7 @@ struct PlacedRun {
     int x = 0;
     int line = 0;
     QString text;
+    double width_scale = 1.0;  // below 1 on a line of numbers condensed to the rectangle
     friend bool operator==(const PlacedRun&, const PlacedRun&) = default;
 };
 

@@ -2,16 +2,17 @@
 #include "platform/qt/template_dialog.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -69,6 +70,21 @@ QString button_text(const QAbstractButton& button) {
     return hidden.isValid() ? hidden.toString() : button.text();
 }
 
+// The step of an arrow key within a group of radio buttons: back for up and left, on for down and
+// right; 0 for any other key.
+int arrow_step(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            return -1;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 QSize dialog_base_units(const QFont& font) {
@@ -95,6 +111,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, QWidget* p
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
         widgets_.push_back(make_control(template_.controls[i], i));
     }
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        if (template_.controls[i].kind == ControlKind::radio_button) place_group_tab_stop(i);
+    }
     // Group boxes are drawn behind the controls they frame, wherever the template lists them.
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
         if (template_.controls[i].kind == ControlKind::group_box) widgets_[i]->lower();
@@ -116,7 +135,9 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
         case ControlKind::push_button:
         case ControlKind::default_push_button: {
             auto* button = new QPushButton(text, this);
-            button->setAutoDefault(false);
+            // Enter presses the push button that has the focus, which shows as the default
+            // meanwhile; with the focus on any other control it presses the default button.
+            button->setAutoDefault(true);
             button->setDefault(control.kind == ControlKind::default_push_button);
             const int id = control.id;
             connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
@@ -127,22 +148,18 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
             auto* radio = new QRadioButton(text, this);
             radio->setAutoExclusive(false);
             const std::vector<std::size_t> group = radio_group(template_, index);
-            if (!group.empty()) {
-                QButtonGroup*& buttons = groups_[group.front()];
-                if (buttons == nullptr) {
-                    buttons = new QButtonGroup(this);
-                    buttons->setExclusive(false);
+            // A click clears the other radio buttons of the group.
+            connect(radio, &QRadioButton::clicked, this, [this, group, radio] {
+                for (const std::size_t other : group) {
+                    auto* button = static_cast<QRadioButton*>(widgets_[other]);
+                    if (button != radio) button->setChecked(false);
                 }
-                buttons->addButton(radio);
-                // A click clears the other radio buttons of the group.
-                connect(radio, &QRadioButton::clicked, this, [this, group, radio] {
-                    for (const std::size_t other : group) {
-                        auto* button = static_cast<QRadioButton*>(widgets_[other]);
-                        if (button != radio) button->setChecked(false);
-                    }
-                    radio->setChecked(true);
-                });
-            }
+                radio->setChecked(true);
+            });
+            // Whoever switches a button, the group's tab stop follows its checked button.
+            connect(radio, &QRadioButton::toggled, this,
+                    [this, index] { place_group_tab_stop(index); });
+            radio->installEventFilter(this);
             widget = radio;
             break;
         }
@@ -184,10 +201,53 @@ QWidget* TemplateDialog::make_control(const ControlTemplate& control, std::size_
         show_button_text(*button, text, control.width);
     }
     widget->setEnabled((control.style & STYLE_DISABLED) == 0);
-    if ((control.style & STYLE_TAB_STOP) == 0 && control.kind != ControlKind::edit) {
+    // Radio buttons take their tab stop from their group (place_group_tab_stop).
+    if ((control.style & STYLE_TAB_STOP) == 0 && control.kind != ControlKind::edit &&
+        control.kind != ControlKind::radio_button) {
         widget->setFocusPolicy(Qt::NoFocus);
     }
     return widget;
+}
+
+void TemplateDialog::place_group_tab_stop(std::size_t index) {
+    const std::vector<std::size_t> group = radio_group(template_, index);
+    // While the constructor still makes the group's buttons, the last one made places it.
+    if (group.empty() || group.back() >= widgets_.size()) return;
+    const auto checked = std::find_if(group.begin(), group.end(), [this](std::size_t i) {
+        return static_cast<QRadioButton*>(widgets_[i])->isChecked();
+    });
+    const std::size_t stop = checked != group.end() ? *checked : group.front();
+    for (const std::size_t i : group) {
+        widgets_[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void TemplateDialog::move_in_group(std::size_t index, int step) {
+    const std::vector<std::size_t> group = radio_group(template_, index);
+    const auto at = std::find(group.begin(), group.end(), index);
+    if (at == group.end()) return;
+    const auto size = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t from = at - group.begin();
+    for (std::ptrdiff_t k = 1; k < size; ++k) {
+        const std::ptrdiff_t next = ((from + step * k) % size + size) % size;
+        auto* radio = static_cast<QRadioButton*>(widgets_[group[static_cast<std::size_t>(next)]]);
+        if (!radio->isEnabled() || radio->isHidden()) continue;
+        radio->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        if (!radio->isChecked()) radio->click();
+        return;
+    }
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int step = arrow_step(static_cast<QKeyEvent*>(event)->key());
+        const auto at = std::find(widgets_.begin(), widgets_.end(), watched);
+        if (step != 0 && at != widgets_.end()) {
+            move_in_group(static_cast<std::size_t>(at - widgets_.begin()), step);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QWidget* TemplateDialog::control(int control_id) const {

@@ -3,12 +3,9 @@
 
 #include <QDialog>
 #include <QFont>
-#include <map>
 #include <vector>
 
 #include "platform/dialog.h"
-
-class QButtonGroup;
 
 namespace platform::qt {
 
@@ -31,14 +28,25 @@ class TemplateDialog : public QDialog {
 
     void reject() override;
 
+  protected:
+    // The arrow keys on a radio button move within its group.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QWidget* make_control(const ControlTemplate& control, std::size_t index);
     QRect to_pixels(int x, int y, int width, int height) const;
 
+    // A group of radio buttons is one tab stop, at its checked button (at its first while none is
+    // checked): Tab brings the focus into the group there. The others take the focus from a
+    // click or an arrow key alone.
+    void place_group_tab_stop(std::size_t index);
+    // Moves the focus from the radio button at `index` to the next enabled one of its group, step
+    // 1 forward or -1 back, round from the end to the start, and checks it as a click does.
+    void move_in_group(std::size_t index, int step);
+
     DialogTemplate template_;
     QSize base_units_;
-    std::vector<QWidget*> widgets_;                // one per template control
-    std::map<std::size_t, QButtonGroup*> groups_;  // by the index of a group's first radio
+    std::vector<QWidget*> widgets_;  // one per template control
 };
 
 // Deletes every dialog still open (before the frame that owns them goes).

@@ -235,6 +235,29 @@ TEST_F(QtDialogTest, StaticTextKeepsTheColumnsOfItsBlanks) {
     }
 }
 
+TEST_F(QtDialogTest, ALineOfNumbersStaysWholeOnItsLineCondensedToItsBox) {
+    const QFontMetrics metrics(QFont("IPAPGothic", 9));
+    const int b = 4;
+    const QString row = QStringLiteral("    -100    2000");
+    const int minimum = metrics.horizontalAdvance(QStringLiteral("-100"));
+    const int width = 8 * b + minimum + metrics.horizontalAdvance(QStringLiteral("2000"));
+    // Room enough: the blanks keep their columns.
+    EXPECT_EQ(laid_out(row, width, b),
+              (std::vector<qt::PlacedRun>{{4 * b, 0, "-100"}, {8 * b + minimum, 0, "2000"}}));
+    // A pixel short, or far too narrow: one line still, every place and width condensed alike.
+    for (const int box : {width - 1, width / 3}) {
+        SCOPED_TRACE(box);
+        const double scale = static_cast<double>(box) / width;
+        EXPECT_EQ(laid_out(row, box, b),
+                  (std::vector<qt::PlacedRun>{
+                      {static_cast<int>(4 * b * scale), 0, "-100", scale},
+                      {static_cast<int>((8 * b + minimum) * scale), 0, "2000", scale}}));
+    }
+    // Asterisks, signs and points are numbers too; a letter makes the line text, which wraps.
+    EXPECT_EQ(laid_out(QStringLiteral("********+1.5"), 10, b).back().line, 0);
+    EXPECT_GT(laid_out(row + QStringLiteral(" m"), width, b).back().line, 0);
+}
+
 // Presses the push button with this id once the dialog is shown.
 qt::DialogHook press(int id) {
     return [id](QDialog& dialog) {
@@ -303,6 +326,33 @@ TEST_F(QtDialogTest, DisabledControlsIgnoreClicks) {
     const Dialog d = open_dialog(scale_template());
     EXPECT_EQ(run_dialog(d), 1);
     EXPECT_FALSE(control_state(d, 1008));
+    close_dialog(d);
+}
+
+// Keys typed into the dialog's window, which gives each to the control with the focus: Tab stops
+// at the radio group's checked button; the arrow keys move the check round the group, past a
+// disabled button; Enter on a radio button presses the default push button.
+TEST_F(QtDialogTest, ArrowKeysMoveTheCheckRoundItsGroupPastDisabledButtons) {
+    QStringList focus;
+    qt::set_dialog_hook([&focus](QDialog& dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                                  Qt::Key_Left, Qt::Key_Down}) {
+            QTest::keyClick(dialog.windowHandle(), key);
+            auto* button = qobject_cast<QAbstractButton*>(dialog.focusWidget());
+            focus.append(button != nullptr ? button->text() : QStringLiteral("?"));
+        }
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    const Dialog d = open_dialog(scale_template());
+    set_control_state(d, 1003, true);
+    enable_control(d, 1002, false);
+    EXPECT_EQ(run_dialog(d), 1);
+    EXPECT_EQ(focus, (QStringList{"Cancel", "100%", "50%", "100%", "50%", "100%", "50%"}));
+    EXPECT_FALSE(control_state(d, 1002));
+    EXPECT_FALSE(control_state(d, 1003));
+    EXPECT_TRUE(control_state(d, 1004));
     close_dialog(d);
 }
 
@@ -543,6 +593,35 @@ TEST_F(QtDialogTest, ClipboardPngOfALargePictureIsScaledDown) {
     EXPECT_EQ(picture.pixel(4000, 50), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(4001, 50), qRgb(255, 255, 255));
     EXPECT_EQ(picture.pixel(2000, 49), qRgb(255, 255, 255));
+}
+
+// The PNG is packed: unpacked, each row of a PNG of these pixels holds a filter byte and three
+// bytes a pixel; a plot of a few lines on white packs to a small part of that.
+TEST_F(QtDialogTest, ClipboardPngIsPackedWellUnderItsRawSize) {
+    struct Case {
+        const char* name;
+        EmfFrame frame;  // 50.8 hundredths of a millimetre make a pixel
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"a small plot", {0, 0, 11176, 8636}, {220, 170}},
+        {"an A3 sheet at the plot window's size", {0, 0, 111760, 81280}, {2200, 1600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = c.pixels.width();
+        const int h = c.pixels.height();
+        copy_lines(c.frame, {{Rgb{255, 0, 0}, {0, 0}, {w - 1, h - 1}},
+                             {Rgb{0, 0, 255}, {0, h / 2}, {w - 1, h / 2}},
+                             {Rgb{0, 0, 0}, {w / 3, 0}, {w / 3, h - 1}}});
+        const QByteArray png =
+            QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"));
+        QImage picture;
+        ASSERT_TRUE(picture.loadFromData(png, "PNG"));
+        EXPECT_EQ(picture.size(), c.pixels);
+        const qsizetype raw = static_cast<qsizetype>(h) * (1 + 3 * static_cast<qsizetype>(w));
+        EXPECT_LT(png.size(), raw / 20) << png.size() << " bytes of " << raw << " raw";
+    }
 }
 
 TEST_F(QtFolderTest, MetafileFileIsWrittenOnClose) {

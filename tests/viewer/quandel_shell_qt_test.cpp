@@ -12,12 +12,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_layer.h"
@@ -219,6 +222,35 @@ bool overlap(std::pair<int, int> a, std::pair<int, int> b) {
     return a.first <= b.second && b.first <= a.second;
 }
 
+// Checks the range row of the print settings that shows `row_text`, as `image` of the dialog
+// shows it: its two values stand on the row's first line, nothing below it, each under its word
+// of the heading's second line, "最小" over the minimum and "最大" over the maximum.
+void expect_range_under_headings(QDialog& dialog, const QImage& image, const QString& row_text) {
+    SCOPED_TRACE(row_text.toStdString());
+    QLabel* heading = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("座標範囲"))) heading = label;
+    }
+    QLabel* range = label_with_text(dialog, row_text);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(range, nullptr);
+    const int line = QFontMetrics(dialog.font()).height();
+    const QRect second_line(heading->x(), heading->y() + line, heading->width(), line);
+    const QRect numbers(range->x(), range->y(), range->width(), line);
+    const QRect below(range->x(), range->y() + line, range->width(), range->height() - line);
+    const auto words = inked_stretches(image, second_line, 6);
+    const auto columns = inked_stretches(image, numbers, 6);
+    EXPECT_TRUE(inked_stretches(image, below, 6).empty());
+    ASSERT_EQ(words.size(), 2u);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_TRUE(overlap(words[0], columns[0]) && !overlap(words[0], columns[1]))
+        << words[0].first << "-" << words[0].second << " over " << columns[0].first << "-"
+        << columns[0].second;
+    EXPECT_TRUE(overlap(words[1], columns[1]) && !overlap(words[1], columns[0]))
+        << words[1].first << "-" << words[1].second << " over " << columns[1].first << "-"
+        << columns[1].second;
+}
+
 TEST_F(QuandelShellQt, PrintSettingsShowNoTemplateTextsAndHeadTheRangeColumns) {
     // x from -10 to 3200 display units: the range field reads "     -10    3200".
     start_up("extent.vkm",
@@ -246,31 +278,203 @@ TEST_F(QuandelShellQt, PrintSettingsShowNoTemplateTextsAndHeadTheRangeColumns) {
             if (button->text().isEmpty()) continue;
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
         }
-        // The heading's second line: "最小" over the minimum column, "最大" over the maximum.
-        QLabel* heading = nullptr;
-        for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text().startsWith(QStringLiteral("座標範囲"))) heading = label;
-        }
-        QLabel* range = label_with_text(dialog, QStringLiteral("     -10    3200"));
-        ASSERT_NE(heading, nullptr);
-        ASSERT_NE(range, nullptr);
-        const int line = QFontMetrics(dialog.font()).height();
-        const QRect second_line(heading->x(), heading->y() + line, heading->width(), line);
-        const QRect numbers(range->x(), range->y(), range->width(), line);
-        const auto words = inked_stretches(image, second_line, 6);
-        const auto columns = inked_stretches(image, numbers, 6);
-        ASSERT_EQ(words.size(), 2u);
-        ASSERT_EQ(columns.size(), 2u);
-        EXPECT_TRUE(overlap(words[0], columns[0]) && !overlap(words[0], columns[1]))
-            << words[0].first << "-" << words[0].second << " over " << columns[0].first << "-"
-            << columns[0].second;
-        EXPECT_TRUE(overlap(words[1], columns[1]) && !overlap(words[1], columns[0]))
-            << words[1].first << "-" << words[1].second << " over " << columns[1].first << "-"
-            << columns[1].second;
+        expect_range_under_headings(dialog, image, QStringLiteral("     -10    3200"));
         button_with_text(dialog, QStringLiteral("ｷｬﾝｾﾙ"))->click();
     });
     menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."))->trigger();
     EXPECT_TRUE(shown);
+}
+
+// Ranges of every width that the (2I8) fields show, negative minima among them: each value stays
+// on its row, under its heading, the widest rows condensed to their fields' width.
+TEST_F(QuandelShellQt, PrintSettingsRangeRowsKeepEachValueUnderItsHeading) {
+    struct Case {
+        const char* records;  // page 1's two records set the extent; page 2 lies inside it
+        const char* x_row;
+        const char* y_row;
+    };
+    const Case cases[] = {
+        {"-1000 -500 1 3\n20000 14000 2 -2\n", "    -100    2000", "     -50    1400"},
+        {"-10000 -5000 1 3\n200000 140000 2 -2\n", "   -1000   20000", "    -500   14000"},
+        {"-99999990 -9999990 1 3\n9999990 999990 2 -2\n", "-9999999  999999", " -999999   99999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        start_up("range.vkm", std::string(c.records) + "0 0 1 3\n0 0 1 2\n");
+        bool shown = false;
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            shown = true;
+            const QImage image = pixels(dialog);
+            expect_range_under_headings(dialog, image, QString::fromLatin1(c.x_row));
+            expect_range_under_headings(dialog, image, QString::fromLatin1(c.y_row));
+            button_with_text(dialog, QStringLiteral("ｷｬﾝｾﾙ"))->click();
+        });
+        menu_action(QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)..."))->trigger();
+        EXPECT_TRUE(shown);
+    }
+}
+
+// A key as the user presses it.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+const Key TAB{Qt::Key_Tab};
+const Key BACK_TAB{Qt::Key_Tab, Qt::ShiftModifier};
+const Key SELECT_ALL{Qt::Key_A, Qt::ControlModifier};
+const Key UP{Qt::Key_Up};
+const Key DOWN{Qt::Key_Down};
+const Key RIGHT{Qt::Key_Right};
+
+// What the control with the focus shows: a button's text, "edit" for an edit field.
+QString focused_control(QDialog& dialog) {
+    QWidget* focus = dialog.focusWidget();
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) return button->text();
+    if (qobject_cast<QLineEdit*>(focus) != nullptr) return QStringLiteral("edit");
+    return QStringLiteral("?");
+}
+
+// A dialog of the viewer worked by the user: shown by a menu command, a button clicked with the
+// mouse (if any), keys typed, and then Enter, with the focus where the keys left it.
+struct KeyboardCase {
+    const char* name;
+    QString menu;
+    QString item;
+    QString clicked;             // a button clicked first, or empty
+    std::vector<Key> keys;       // typed after the click
+    QString focused_at_enter;    // the control with the focus when Enter is pressed
+    std::function<void()> then;  // checks of the viewer's settings afterwards
+};
+
+// Runs the cases in turn on the viewer as it stands. The keys go to the dialog's window, made
+// active as a click on it would make it, and the window passes each to the control with the
+// focus, as the window system delivers them.
+void work_dialogs_by_keyboard(const std::vector<KeyboardCase>& cases) {
+    for (const KeyboardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        qt::set_dialog_hook([&](QDialog& dialog) {
+            if (++shown > 1) {  // a page dialog after the one worked: the display stops there
+                button_with_text(dialog, QStringLiteral("表示確定"))->click();
+                return;
+            }
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            if (!c.clicked.isEmpty()) {
+                QAbstractButton* button = button_with_text(dialog, c.clicked);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            for (const Key& key : c.keys)
+                QTest::keyClick(dialog.windowHandle(), key.key, key.modifiers);
+            EXPECT_EQ(focused_control(dialog).toStdString(), c.focused_at_enter.toStdString());
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            if (dialog.isVisible()) dialog.reject();  // Enter ended nothing
+        });
+        QAction* command = menu_action(c.menu, c.item);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        qt::set_dialog_hook(nullptr);
+        EXPECT_EQ(shown, 1);
+        c.then();
+    }
+}
+
+// Three pages: the start-up stops at page 1, so the display from the menu shows page 2 with the
+// page dialog.
+const std::string THREE_PAGES =
+    "     0     0   1    3\n  1000     0   1   -2\n"
+    "     0   500   2    3\n  1000   500   2   -2\n"
+    "     0  1000   4    3\n  1000  1000   4   -2\n";
+
+const QString FILE_MENU = QStringLiteral("ﾌｧｲﾙ(&F)");
+const QString VIEW_MENU = QStringLiteral("表示(&V)");
+const QString PRINT_SETTINGS = QStringLiteral("ﾒﾀﾌｧｲﾙ印刷仕様(&M)...");
+const QString DISPLAY_SETTINGS = QStringLiteral("ﾒﾀﾌｧｲﾙ表示設定(&Q)");
+
+TEST_F(QuandelShellQt, EnterPressesTheFocusedPushButtonElseTheDefaultOne) {
+    start_up("three_pages.vkm", THREE_PAGES);
+    const viewer::ViewerState& state = viewer::viewer_state();
+    const Key five{Qt::Key_5};
+    const Key zero{Qt::Key_0};
+    work_dialogs_by_keyboard({
+        {"page dialog, Tab to the button that keeps the page",
+         VIEW_MENU,
+         QStringLiteral("ﾒﾀﾌｧｲﾙ表示(&D)"),
+         {},
+         {TAB},
+         QStringLiteral("表示確定"),
+         [&] { EXPECT_EQ(state.search_address, 2); }},
+        {"display settings, 50 % clicked, back to Cancel",
+         VIEW_MENU,
+         DISPLAY_SETTINGS,
+         QStringLiteral("50%"),
+         {BACK_TAB},
+         QStringLiteral("Cancel"),
+         [&] { EXPECT_EQ(state.scale_index, 2); }},
+        {"print settings, both scales typed, back to the cancel button",
+         FILE_MENU,
+         PRINT_SETTINGS,
+         {},
+         {TAB, TAB, TAB, TAB, SELECT_ALL, five, zero, TAB, SELECT_ALL, five, zero, BACK_TAB,
+          BACK_TAB, BACK_TAB, BACK_TAB},
+         QStringLiteral("ｷｬﾝｾﾙ"),
+         [&] {
+             EXPECT_EQ(state.x_scale_pct, 100.0f);
+             EXPECT_EQ(state.y_scale_pct, 100.0f);
+         }},
+        {"print settings, Enter in the X scale field",
+         FILE_MENU,
+         PRINT_SETTINGS,
+         {},
+         {TAB, TAB, TAB, TAB, SELECT_ALL, five, zero},
+         QStringLiteral("edit"),
+         [&] {
+             EXPECT_EQ(state.x_scale_pct, 50.0f);
+             EXPECT_EQ(state.y_scale_pct, 50.0f);  // "Y=X" is on
+         }},
+        {"display settings, Enter on the 25 % button just clicked",
+         VIEW_MENU,
+         DISPLAY_SETTINGS,
+         QStringLiteral("25%"),
+         {},
+         QStringLiteral("25%"),
+         [&] { EXPECT_EQ(state.scale_index, 4); }},
+    });
+}
+
+TEST_F(QuandelShellQt, TabReachesEachRadioGroupAtItsCheckedButtonAndArrowsChangeIt) {
+    start_up();
+    const viewer::ViewerState& state = viewer::viewer_state();
+    work_dialogs_by_keyboard({
+        // From OK: Cancel, then the group at 100 %; down to 50 %, 25 % and round to 200 %.
+        {"display settings",
+         VIEW_MENU,
+         DISPLAY_SETTINGS,
+         {},
+         {TAB, TAB, DOWN, DOWN, DOWN},
+         QStringLiteral("200%"),
+         [&] { EXPECT_EQ(state.scale_index, 1); }},
+        // From OK: the cancel button, the pages at "表示中のﾍﾟｰｼﾞのみ" (up to every page), the
+        // colours at "カラー印刷" (down to monochrome), the four fields and "Y=X", the orientation
+        // at "縦" (right to "横"), the frame, the monochrome mapping at "全て実線" (up, round to
+        // the last).
+        {"print settings",
+         FILE_MENU,
+         PRINT_SETTINGS,
+         {},
+         {TAB, TAB, UP, TAB, DOWN, TAB, TAB, TAB, TAB, TAB, TAB, RIGHT, TAB, TAB, UP},
+         QStringLiteral("ﾍﾟﾝ番号を太さに"),
+         [&] {
+             EXPECT_TRUE(state.print_all_pages);
+             EXPECT_FALSE(state.print_colour);
+             EXPECT_FALSE(state.portrait);
+             EXPECT_EQ(state.mono_mode, 3);
+             EXPECT_EQ(state.x_scale_pct, 100.0f);  // the fields were passed, not changed
+             EXPECT_TRUE(state.y_equals_x);
+         }},
+    });
 }
 
 TEST_F(QuandelShellQt, ColourDialogCustomColoursAcrossTwoShowings) {

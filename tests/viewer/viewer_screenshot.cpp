@@ -77,8 +77,10 @@ void answer_dialog(QDialog& dialog) {
     }
     if (qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
         save_screen(QStringLiteral("print-dialog"));
+        // The button that shows the options, by its text in the language that Qt speaks here.
+        const QString options = QCoreApplication::translate("QPrintDialog", "&Options >>");
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-            if (button->text().contains(QStringLiteral("Options"))) button->click();
+            if (button->text() == options) button->click();
         }
         save_screen(QStringLiteral("print-options"));
         dialog.reject();
