@@ -247,9 +247,20 @@ TemporaryFile make_temporary_file(const std::string& target) {
     return {-1, {}, EEXIST};
 }
 
-// Why a save does not replace a file that is not a regular file (a folder aside), in the words
-// of the menus' language.
-std::string not_regular_reason(mode_t mode) {
+// Makes the folder's entries durable, so that a renamed file keeps its new name after a crash;
+// the system's error, or 0. A folder that this process cannot open to read (write and search
+// rights only), or a file system that keeps no folders to flush (EINVAL), has nothing to do.
+int flush_folder(const std::string& folder) {
+    const int fd = ::open(openable(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == EINVAL ? 0 : error;
+}
+
+}  // namespace
+
+std::string not_regular_file_reason(mode_t mode) {
     const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return japanese ? "デバイスであり、通常のファイルではありません"
@@ -265,19 +276,6 @@ std::string not_regular_reason(mode_t mode) {
     }
     return japanese ? "通常のファイルではありません" : "Not a regular file";
 }
-
-// Makes the folder's entries durable, so that a renamed file keeps its new name after a crash;
-// the system's error, or 0. A folder that this process cannot open to read (write and search
-// rights only), or a file system that keeps no folders to flush (EINVAL), has nothing to do.
-int flush_folder(const std::string& folder) {
-    const int fd = ::open(openable(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error == EINVAL ? 0 : error;
-}
-
-}  // namespace
 
 ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
     if (name_.empty()) {
@@ -295,7 +293,7 @@ ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
     }
     // Renaming over a device, a FIFO or a socket would put a regular file in its place.
     if (old.exists && !S_ISREG(old.mode)) {
-        refuse(not_regular_reason(old.mode));
+        refuse(not_regular_file_reason(old.mode));
         return;
     }
     target_ = old.path;

@@ -4,11 +4,17 @@
 // leads to is the one replaced.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace platform {
+
+// Why a save does not write over a file of this type, which is not a regular file (nor a folder:
+// a device, a FIFO or a socket), in the language of the menus: "A FIFO, not a regular file".
+std::string not_regular_file_reason(mode_t mode);
 
 class ReplacingFile {
   public:

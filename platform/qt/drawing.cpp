@@ -273,7 +273,7 @@ int end_doc(Surface printer) {
         const bool started = std::exchange(p->document_started, false);
         if (p->painter == nullptr) return started ? 1 : 0;
         // Ending the painter hands the document to its queue or closes its file.
-        const bool ended = p->painter->end();
+        const bool ended = qt::end_document(*p->painter, *p->printer);
         p->painter.reset();
         const std::optional<QString> failure =
             ended ? qt::job_failure(*p->printer, p->jobs_before) : qt::target_refusal(*p->printer);

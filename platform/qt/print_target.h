@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class QPainter;
 class QPrinter;
 
 namespace platform::qt {
@@ -19,6 +20,11 @@ std::optional<QString> target_refusal(const QPrinter& printer);
 // The newest job that the printer's queue knows (0 for a file or a queue without jobs), taken
 // before a document starts so that its own job can be told apart afterwards.
 int newest_job(const QPrinter& printer);
+
+// Ends the painter of a document on `printer`, which hands the document to its queue or closes
+// its file; false when the painter cannot end, or when the queue's server no longer answers
+// within the bound, in which case the document is dropped, not handed over.
+bool end_document(QPainter& painter, const QPrinter& printer);
 
 // Right after the document has been handed over: why the queue did not take it, or why it has
 // already given the job up (aborted, cancelled, stopped); for a file, why the PDF written is not

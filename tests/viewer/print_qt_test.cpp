@@ -4,6 +4,7 @@
 // to_printer puts each line.
 #include <arpa/inet.h>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,7 +34,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,14 +44,17 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/common_dialogs.h"
 #include "platform/drawing.h"
 #include "platform/printer.h"
+#include "platform/qt/print_server.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
 #include "small_disk.h"
@@ -632,7 +640,17 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
          QStringLiteral("No such file or directory")},
         {QDir::current().absoluteFilePath(long_name), QStringLiteral("File name too long")},
         {QStringLiteral("/etc/hostname/plot.pdf"), QStringLiteral("Not a directory")},
+        // Nodes that are not regular files are not written: a FIFO would hold the viewer until
+        // something read it (one is held open for reading here all the same, so that a layer
+        // that wrote into it would not wait for ever), and /dev/null is no place for a print.
+        {QDir::current().absoluteFilePath(QStringLiteral("plot-fifo.pdf")),
+         QStringLiteral("A FIFO, not a regular file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("A device, not a regular file")},
     };
+    const QByteArray fifo = QFile::encodeName(cases[3].file);
+    ASSERT_EQ(mkfifo(fifo.constData(), 0644), 0) << std::strerror(errno);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const QStringList messages =
@@ -642,6 +660,10 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
         // The dialog failed: no page was started, so the report window lists none.
         EXPECT_FALSE(state.report_window_open);
     }
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the FIFO was written to";
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo.toStdString())));
 }
 
 // Notes what happens to the files of a folder as the kernel reports it (inotify), in order: for
@@ -1109,26 +1131,34 @@ class CupsOverTcp {
     CupsOverTcp& operator=(const CupsOverTcp&) = delete;
 };
 
-// The print server stops once the queue is chosen: in the dialog before the Print button, after
-// the dialog before the document starts, or after the pages before the document is handed over.
-// Over the socket and over TCP alike, the box says that the server does not answer; the calls
-// fail from the moment it stopped.
-TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
-    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
-    enum class Stop { in_the_dialog, before_the_document, before_its_end };
-    const struct {
-        bool tcp;
-        Stop stop;
-        std::vector<int> results;  // print_dialog, start_doc, start_page, end_page, end_doc
-    } cases[] = {
-        {false, Stop::in_the_dialog, {0}},
-        {false, Stop::before_the_document, {1, 0, 0, 0, 0}},
-        {false, Stop::before_its_end, {1, 1, 1, 1, 0}},
-        {true, Stop::in_the_dialog, {0}},
-        {true, Stop::before_the_document, {1, 0, 0, 0, 0}},
-        {true, Stop::before_its_end, {1, 1, 1, 1, 0}},
-    };
-    for (const auto& c : cases) {
+// The moments at which the print server stops once the queue is chosen: in the dialog before the
+// Print button, after the dialog before the document starts, or after the pages before the
+// document is handed over.
+enum class Stop { in_the_dialog, before_the_document, before_its_end };
+
+struct StopCase {
+    bool tcp;
+    Stop stop;
+    std::vector<int> results;  // print_dialog, start_doc, start_page, end_page, end_doc
+};
+
+// Over the socket and over TCP, at each moment: the calls fail from the moment the server
+// stopped.
+const StopCase STOP_CASES[] = {
+    {false, Stop::in_the_dialog, {0}},
+    {false, Stop::before_the_document, {1, 0, 0, 0, 0}},
+    {false, Stop::before_its_end, {1, 1, 1, 1, 0}},
+    {true, Stop::in_the_dialog, {0}},
+    {true, Stop::before_the_document, {1, 0, 0, 0, 0}},
+    {true, Stop::before_its_end, {1, 1, 1, 1, 0}},
+};
+
+// Prints a line through the layer's calls, the server stopped by `stop` at each case's moment and
+// brought back by `resume` afterwards: the box says that the server does not answer, the calls
+// fail from that moment, and no job reaches the queue.
+void expect_server_told_as_not_answering(const std::function<void()>& stop,
+                                         const std::function<std::string()>& resume) {
+    for (const StopCase& c : STOP_CASES) {
         static const char* const moments[] = {"in the dialog", "before the document",
                                               "before its end"};
         SCOPED_TRACE(testing::Message()
@@ -1138,7 +1168,7 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
         if (c.tcp) over_tcp.emplace();
         std::vector<int> results;
         const auto stop_at = [&](Stop moment) {
-            if (c.stop == moment) end_cupsd();
+            if (c.stop == moment) stop();
         };
         const PrintedJob job = print_through_dialog(
             QString::fromLatin1(QUEUE), 1,
@@ -1162,8 +1192,8 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
                 platform::release_device_handle(record.device_names);
             },
             [&] { stop_at(Stop::in_the_dialog); });
-        const std::string restarted = run_cupsd();
-        ASSERT_TRUE(restarted.empty()) << restarted;
+        const std::string resumed = resume();
+        ASSERT_TRUE(resumed.empty()) << resumed;
         EXPECT_EQ(results, c.results);
         // The server as the client reaches it: its socket, or its address and port.
         const QString server = c.tcp ? QStringLiteral("127.0.0.1:%1").arg(cups().port)
@@ -1173,6 +1203,82 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
                       .toStdString());
         EXPECT_EQ(queue_jobs(), jobs_before);
     }
+}
+
+// A server that has ended takes no connection: that is told at once.
+TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    expect_server_told_as_not_answering(end_cupsd, run_cupsd);
+}
+
+// The server stopped by SIGSTOP, as one that hangs or whose network has gone: its socket still
+// takes connections into its backlog, but nothing answers. Should the layer wait on it for ever,
+// the server is let go on after a minute and a half, so that the test ends, and fails.
+class StoppedServer {
+  public:
+    StoppedServer() {
+        stopped_ = kill(cups().pid, SIGSTOP) == 0;
+        watch_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, std::chrono::seconds(90), [this] { return resumed_; })) {
+                kill(cups().pid, SIGCONT);
+            }
+        });
+    }
+    ~StoppedServer() { resume(); }
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+
+    bool stopped() const { return stopped_; }
+    void resume() {
+        {
+            const std::lock_guard lock(mutex_);
+            resumed_ = true;
+        }
+        done_.notify_all();
+        if (watch_.joinable()) watch_.join();
+        kill(cups().pid, SIGCONT);
+    }
+
+  private:
+    bool stopped_ = false;
+    bool resumed_ = false;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::thread watch_;
+};
+
+// A shorter bound on the waits for the print server while the object lives.
+class ShortServerBound {
+  public:
+    explicit ShortServerBound(std::chrono::milliseconds bound) {
+        qt::set_print_server_bound(bound);
+    }
+    ~ShortServerBound() { qt::set_print_server_bound(qt::PRINT_SERVER_BOUND); }
+    ShortServerBound(const ShortServerBound&) = delete;
+    ShortServerBound& operator=(const ShortServerBound&) = delete;
+};
+
+// A server that stops answering but still takes connections: every wait for its answer ends at
+// the bound, the box says that it does not answer, never errno 0's "Success", and the document is
+// not handed over, so that no job appears when the server runs again. The bound is shortened to
+// three seconds from the moment the server stops, so that the server's answers before it (on a
+// busy machine too) are waited for as ever.
+TEST_F(PrintQt, AServerThatHangsAfterTheQueueIsChosenIsToldAsNotAnswering) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    std::optional<ShortServerBound> bound;
+    std::optional<StoppedServer> stopped;
+    expect_server_told_as_not_answering(
+        [&] {
+            bound.emplace(std::chrono::seconds(3));
+            stopped.emplace();
+            EXPECT_TRUE(stopped->stopped());
+        },
+        [&]() -> std::string {
+            stopped.reset();
+            bound.reset();
+            return {};
+        });
 }
 
 }  // namespace
