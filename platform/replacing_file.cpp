@@ -235,7 +235,7 @@ struct TemporaryFile {
 // Creates a new temporary file for `target`, open to write. Only a name that holds nothing yet
 // will do: whatever stands at one (a file or its hard link, a FIFO, a symbolic link, a folder),
 // put there by chance or on purpose, belongs to someone else and is left as it is for the next
-// number. The names run out only in a folder that holds billions of them.
+// number. After MAX_TEMPORARY_ATTEMPTS names in a row that are taken, the save gives up.
 TemporaryFile make_temporary_file(const std::string& target) {
     for (int attempt = 0; attempt < MAX_TEMPORARY_ATTEMPTS; ++attempt) {
         std::string name = temporary_name_for(target);
@@ -306,6 +306,9 @@ ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
     }
     fd_ = made.fd;
     temporary_name_ = made.name;
+    // Armed only now that the name is the save's own: a signal before could otherwise remove
+    // what stood at a name that was passed over. One that comes between the two leaves the file
+    // to the next save, as SIGKILL would.
     slot_ = arm_slot(temporary_name_);
     // Held until the file is closed, so that a save elsewhere does not take it for one left by
     // an ended process. A file system without locks leaves that to the process id.
