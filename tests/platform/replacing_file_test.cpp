@@ -301,22 +301,23 @@ TEST(ReplacingFile, WhatStandsAtATemporaryNameIsLeftAlone) {
     }
 }
 
-// The C locale while it lives, so that the texts of the failures are the English ones.
-class EnglishTexts {
+// LC_ALL set to `locale` while the object lives, which chooses the language of the menus and so
+// of the texts of the failures.
+class LocaleForTexts {
   public:
-    EnglishTexts() {
+    explicit LocaleForTexts(const char* locale) {
         if (const char* all = std::getenv("LC_ALL")) before_ = all;
-        ::setenv("LC_ALL", "C", 1);
+        ::setenv("LC_ALL", locale, 1);
     }
-    ~EnglishTexts() {
+    ~LocaleForTexts() {
         if (before_) {
             ::setenv("LC_ALL", before_->c_str(), 1);
         } else {
             ::unsetenv("LC_ALL");
         }
     }
-    EnglishTexts(const EnglishTexts&) = delete;
-    EnglishTexts& operator=(const EnglishTexts&) = delete;
+    LocaleForTexts(const LocaleForTexts&) = delete;
+    LocaleForTexts& operator=(const LocaleForTexts&) = delete;
 
   private:
     std::optional<std::string> before_;
@@ -364,7 +365,7 @@ std::string make_node(Node node, const fs::path& name, int& socket) {
 void expect_node_kept(Node node, bool through_link, const std::string& reason,
                       std::string& why_not) {
     SCOPED_TRACE(through_link ? "through a link" : "the name itself");
-    const EnglishTexts english;
+    const LocaleForTexts english("C");
     testsupport::ScratchDir scratch;
     const fs::path root = scratch.path();
     fs::create_directory(root / "nodes");
@@ -404,6 +405,17 @@ TEST(ReplacingFile, AFifoOrASocketIsNotReplaced) {
             EXPECT_EQ(why_not, "");
         }
     }
+}
+
+// Under the Japanese menus the reason is Japanese, as the system's own reasons are there.
+TEST(ReplacingFile, UnderTheJapaneseMenusTheReasonIsJapanese) {
+    const LocaleForTexts japanese("ja_JP.UTF-8");
+    EXPECT_EQ(platform::not_regular_file_reason(S_IFIFO),
+              "FIFO であり、通常のファイルではありません");
+    EXPECT_EQ(platform::not_regular_file_reason(S_IFCHR),
+              "デバイスであり、通常のファイルではありません");
+    EXPECT_EQ(platform::not_regular_file_reason(S_IFSOCK),
+              "ソケットであり、通常のファイルではありません");
 }
 
 // The device is made in the test's own folder, like /dev/null, where the system lets the test
