@@ -295,6 +295,29 @@ bool end_document(QPainter& painter, const QPrinter& printer) {
     return painter.end();
 }
 
+std::optional<QString> start_print_file(QPrinter& printer, std::unique_ptr<ReplacingFile>& file) {
+    if (printer.outputFileName().isEmpty()) return std::nullopt;
+    file =
+        std::make_unique<ReplacingFile>(QFile::encodeName(printer.outputFileName()).toStdString());
+    if (file->failed()) {
+        const QString reason = QString::fromLocal8Bit(file->failure().c_str());
+        file.reset();
+        return reason;
+    }
+    printer.setOutputFileName(QFile::decodeName(file->temporary_name().c_str()));
+    return std::nullopt;
+}
+
+std::optional<QString> finish_print_file(QPrinter& printer, std::unique_ptr<ReplacingFile>& file,
+                                         bool whole) {
+    if (file == nullptr) return std::nullopt;
+    printer.setOutputFileName(QFile::decodeName(file->name().c_str()));
+    std::optional<QString> failure;
+    if (whole && !file->commit()) failure = QString::fromLocal8Bit(file->failure().c_str());
+    file.reset();  // removes the temporary file unless it is in place
+    return failure;
+}
+
 std::optional<QString> target_refusal(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty()) return file_refusal(printer.outputFileName());
     if (is_queue(printer)) return queue_refusal(printer);

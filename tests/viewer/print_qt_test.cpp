@@ -46,6 +46,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,6 +58,7 @@
 #include "platform/qt/print_server.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
+#include "program_run.h"
 #include "small_disk.h"
 #include "viewer/print_metafile.h"
 #include "viewer/scan_metafile.h"
@@ -703,6 +705,16 @@ class WriteWatch {
         return seen_[name];
     }
 
+    // What has happened to the temporary files of saves (".saving-<process>-<n>.tmp") so far.
+    std::string temporary_writes() {
+        writes({});
+        std::string all;
+        for (const auto& [name, events] : seen_) {
+            if (name.starts_with(".saving-")) all += events;
+        }
+        return all;
+    }
+
   private:
     int fd_;
     bool watching_ = false;
@@ -718,7 +730,8 @@ void open_long_plot(PrintQt& test) {
     test.state.search_address = 1;
 }
 
-// What printing the open plot to a file showed, and the writes to the PDF file.
+// What printing the open plot to a file showed, and the writes to the PDF file, which is written
+// under a temporary name and renamed into place when whole.
 struct LongPrint {
     PrintedJob job;
     QString pdf;
@@ -736,7 +749,8 @@ void print_long_plot(PrintQt& test, const fs::path& disk, LongPrint& printed) {
     ASSERT_TRUE(printed.job.dialog_shown);
     printed.pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
     EXPECT_EQ(printed.job.proposed_file, printed.pdf);
-    printed.writes = watch.writes("VORA-KX.95 Document.pdf");
+    printed.writes = watch.temporary_writes();
+    EXPECT_EQ(watch.writes("VORA-KX.95 Document.pdf"), "") << "the PDF was written in place";
     // The page was started, so the report window lists it either way.
     const QStringList report = qt::text_window_lines(test.state.report_window);
     ASSERT_GE(report.size(), 4);
@@ -746,11 +760,12 @@ void print_long_plot(PrintQt& test, const fs::path& disk, LongPrint& printed) {
 }
 
 // Whether the file was opened, written and closed once, as Qt's PDF output does, and afterwards
-// only read: the layer reads the file back without writing to it.
+// not written: the layer reads the file back without writing to it, and closes the descriptor it
+// made the file with (and wrote nothing through) as it puts the file in place.
 bool written_once(const std::string& writes) {
     const std::size_t closed = writes.find('C');
     return writes.starts_with("OW") && closed != std::string::npos &&
-           writes.find_first_not_of("OR", closed + 1) == std::string::npos;
+           writes.find('W', closed) == std::string::npos;
 }
 
 // A PDF file whose disk fills while Qt writes it: Qt says nothing of the failed writes, the layer
@@ -763,14 +778,17 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
     const struct {
         const char* size;
         bool fits;
-    } cases[] = {{"size=128k", false}, {"size=16m", true}};
+        bool older_file;  // a PDF of that name printed before
+    } cases[] = {{"size=128k", false, false}, {"size=128k", false, true}, {"size=16m", true, true}};
+    constexpr const char* OLDER_PDF = "%PDF- printed before, kept whole\n%%EOF\n";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(testing::Message() << c.size << (c.older_file ? ", an older file" : ""));
         const fs::path disk = folder / "disk";
         const viewer_test::SmallDisk small(disk, c.size);
         // A container without the right to mount refuses even root (CI's machines allow it).
         if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
         ASSERT_TRUE(small.mounted()) << std::strerror(errno);
+        if (c.older_file) write_text(disk / "VORA-KX.95 Document.pdf", OLDER_PDF);
         LongPrint printed;
         ASSERT_NO_FATAL_FAILURE(print_long_plot(*this, disk, printed));
         EXPECT_TRUE(written_once(printed.writes)) << printed.writes;
@@ -784,9 +802,18 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
             EXPECT_EQ(printed.job.messages.join(QStringLiteral("; ")).toStdString(),
                       "The document could not be printed: " + printed.pdf.toStdString() +
                           "\nNo space left on device");
-            // The broken file is gone, so that nobody takes it for the print.
-            EXPECT_FALSE(QFileInfo::exists(printed.pdf));
+            // The broken file is gone, so that nobody takes it for the print, and a file
+            // printed before is whole.
+            if (c.older_file) {
+                EXPECT_EQ(read_text(disk / "VORA-KX.95 Document.pdf"), OLDER_PDF);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(printed.pdf));
+            }
         }
+        // No temporary file is left.
+        EXPECT_EQ(testsupport::names_in(disk),
+                  (c.fits || c.older_file ? std::set<std::string>{"VORA-KX.95 Document.pdf"}
+                                          : std::set<std::string>{}));
     }
 }
 
