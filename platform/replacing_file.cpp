@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace platform {
 
 namespace {
@@ -150,8 +152,9 @@ pid_t saving_process(std::string_view name) {
 void remove_if_left(int folder_fd, const std::string& entry, pid_t process) {
     if (process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH) return;
     struct stat status {};
+    // A save's own file has one name; a second name (a hard link) makes it someone else's.
     if (::fstatat(folder_fd, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(status.st_mode))
+        !S_ISREG(status.st_mode) || status.st_nlink != 1)
         return;
     // A file that cannot be opened to read is judged by its process alone.
     const int fd =
@@ -179,7 +182,8 @@ void remove_left_temporary_files(const std::string& folder) {
     ::closedir(dir);
 }
 
-constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
+constexpr int MAX_LINKS = 40;                 // as many as the system follows in one path
+constexpr int MAX_TEMPORARY_ATTEMPTS = 1000;  // names already taken before a save gives up
 
 struct FileToReplace {
     std::string path;
@@ -222,6 +226,27 @@ FileToReplace file_to_replace(const std::string& name) {
     }
 }
 
+struct TemporaryFile {
+    int fd = -1;
+    std::string name;
+    int error = 0;
+};
+
+// Creates a new temporary file for `target`, open to write. Only a name that holds nothing yet
+// will do: whatever stands at one (a file or its hard link, a FIFO, a symbolic link, a folder),
+// put there by chance or on purpose, belongs to someone else and is left as it is for the next
+// number. After MAX_TEMPORARY_ATTEMPTS names in a row that are taken, the save gives up.
+TemporaryFile make_temporary_file(const std::string& target) {
+    for (int attempt = 0; attempt < MAX_TEMPORARY_ATTEMPTS; ++attempt) {
+        std::string name = temporary_name_for(target);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return {fd, std::move(name), 0};
+        if (errno != EEXIST) return {-1, {}, errno};
+    }
+    return {-1, {}, EEXIST};
+}
+
 // Makes the folder's entries durable, so that a renamed file keeps its new name after a crash;
 // the system's error, or 0. A folder that this process cannot open to read (write and search
 // rights only), or a file system that keeps no folders to flush (EINVAL), has nothing to do.
@@ -234,6 +259,23 @@ int flush_folder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string not_regular_file_reason(mode_t mode) {
+    const bool japanese = ansi_code_page() == CODE_PAGE_JAPANESE;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return japanese ? "デバイスであり、通常のファイルではありません"
+                        : "A device, not a regular file";
+    }
+    if (S_ISFIFO(mode)) {
+        return japanese ? "FIFO であり、通常のファイルではありません"
+                        : "A FIFO, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return japanese ? "ソケットであり、通常のファイルではありません"
+                        : "A socket, not a regular file";
+    }
+    return japanese ? "通常のファイルではありません" : "Not a regular file";
+}
 
 ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
     if (name_.empty()) {
@@ -249,26 +291,30 @@ ReplacingFile::ReplacingFile(std::string name) : name_(std::move(name)) {
         fail(EISDIR);
         return;
     }
+    // Renaming over a device, a FIFO or a socket would put a regular file in its place.
+    if (old.exists && !S_ISREG(old.mode)) {
+        refuse(not_regular_file_reason(old.mode));
+        return;
+    }
     target_ = old.path;
     remove_left_temporary_files(folder_of(target_));
     install_signal_handlers();
-    temporary_name_ = temporary_name_for(target_);
-    slot_ = arm_slot(temporary_name_);
-    fd_ = ::open(temporary_name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                 0666);
-    if (fd_ < 0) {
-        const int error = errno;
-        disarm_slot(slot_);
-        slot_ = -1;
-        temporary_name_.clear();
-        fail(error);
+    const TemporaryFile made = make_temporary_file(target_);
+    if (made.fd < 0) {
+        fail(made.error);
         return;
     }
+    fd_ = made.fd;
+    temporary_name_ = made.name;
+    // Armed only now that the name is the save's own: a signal before could otherwise remove
+    // what stood at a name that was passed over. One that comes between the two leaves the file
+    // to the next save, as SIGKILL would.
+    slot_ = arm_slot(temporary_name_);
     // Held until the file is closed, so that a save elsewhere does not take it for one left by
     // an ended process. A file system without locks leaves that to the process id.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     // The new file keeps the old one's permissions.
-    if (old.exists && S_ISREG(old.mode) && ::fchmod(fd_, old.mode & 07777) != 0) {
+    if (old.exists && ::fchmod(fd_, old.mode & 07777) != 0) {
         fail(errno);
         discard();
     }
@@ -279,11 +325,11 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::fail(int error) {
-    if (error_ == 0) error_ = error == 0 ? EIO : error;
+    refuse(std::strerror(error == 0 ? EIO : error));
 }
 
-std::string ReplacingFile::failure() const {
-    return error_ == 0 ? std::string() : std::string(std::strerror(error_));
+void ReplacingFile::refuse(std::string reason) {
+    if (failure_.empty()) failure_ = std::move(reason);
 }
 
 bool ReplacingFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {

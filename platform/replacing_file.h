@@ -4,21 +4,30 @@
 // leads to is the one replaced.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace platform {
 
+// Why a save does not write over a file of this type, which is not a regular file (nor a folder:
+// a device, a FIFO or a socket), in the language of the menus: "A FIFO, not a regular file".
+std::string not_regular_file_reason(mode_t mode);
+
 class ReplacingFile {
   public:
     // Starts the temporary file in the folder of the file to replace: `name`, or the file that
     // `name` leads to through symbolic links (a link that leads nowhere yet: the file it names,
     // which the save creates). First removes the temporary files that saves of processes no
-    // longer running left in that folder. When the file cannot be made, or `name` is no name a
-    // file can take (a folder, too long, in a folder that does not exist, a loop of links), or
-    // it cannot take the old file's permissions, failure() says why. While the file is open,
-    // SIGINT, SIGTERM and SIGHUP remove it before they end the program.
+    // longer running left in that folder. The temporary file is always a new one: a name at
+    // which anything stands already is passed over for the next. When the file cannot be made,
+    // or `name` is no name a file can take (a folder, too long, in a folder that does not exist,
+    // a loop of links), or leads to a file that is not a regular file (a device, a FIFO, a
+    // socket), which is left as it is, or the new file cannot take the old file's permissions,
+    // failure() says why. While the file is open, SIGINT, SIGTERM and SIGHUP remove it before
+    // they end the program.
     explicit ReplacingFile(std::string name);
     // Removes the temporary file unless commit() has put it in place.
     ~ReplacingFile();
@@ -37,13 +46,18 @@ class ReplacingFile {
     // flush, or a folder this process cannot read, is no failure).
     bool commit();
 
-    bool failed() const { return error_ != 0; }
-    // The system's text for the first failure (strerror's), empty when there was none.
-    std::string failure() const;
+    bool failed() const { return !failure_.empty(); }
+    // Why the save failed, first failure only: the system's text (strerror's), or why a file that
+    // is not a regular file is not replaced; empty when there was no failure.
+    const std::string& failure() const { return failure_; }
     const std::string& name() const { return name_; }
+    // The name the new content is written under until commit() puts it in place; empty when
+    // there is no such file (before it is made, after it is put in place or removed).
+    const std::string& temporary_name() const { return temporary_name_; }
 
   private:
     void fail(int error);
+    void refuse(std::string reason);
     void discard();
 
     std::string name_;
@@ -51,7 +65,7 @@ class ReplacingFile {
     std::string temporary_name_;
     int fd_ = -1;
     int slot_ = -1;  // the temporary name's place among those a signal removes
-    int error_ = 0;
+    std::string failure_;
     std::uint64_t end_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/qt/frame_window.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/layer_state.h"
+#include "platform/qt/print_server.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/surfaces.h"
 
@@ -137,6 +138,9 @@ std::optional<std::string> get_open_file_name(const OpenFileRequest& request) {
 
 bool print_dialog(PrintDialogRecord& record) {
     return on_gui([&record] {
+        // A new job: the printers that the dialog lists are asked within the bound.
+        qt::forget_print_server_silence();
+        qt::bound_print_server_waits();
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         qt::apply_settings(*printer, record.device_mode, record.device_names);
         if (record.copies > 0) printer->setCopyCount(record.copies);
@@ -148,6 +152,7 @@ bool print_dialog(PrintDialogRecord& record) {
         if ((record.flags & PRINT_PRINT_SETUP) != 0) {
             QPageSetupDialog dialog(printer.get(), nullptr);
             dialog.setWindowModality(Qt::ApplicationModal);
+            qt::bound_print_server_waits();
             confirmed = qt::exec_modal(dialog) == QDialog::Accepted;
         } else {
             QPrintDialog dialog(printer.get(), nullptr);
@@ -169,6 +174,7 @@ bool print_dialog(PrintDialogRecord& record) {
             QTimer::singleShot(0, &dialog, [&dialog, page_range, file_name] {
                 qt::prepare_print_dialog(dialog, page_range, file_name);
             });
+            qt::bound_print_server_waits();
             confirmed = qt::exec_modal(dialog) == QDialog::Accepted;
         }
         if (!confirmed) return false;

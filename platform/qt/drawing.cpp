@@ -240,11 +240,17 @@ int start_page(Surface printer) {
             // pages prints nothing.
             p->printer->setDocName(p->job_name);
             p->jobs_before = qt::newest_job(*p->printer);
+            if (const std::optional<QString> refusal = qt::start_print_file(*p->printer, p->file)) {
+                p->document_started = false;
+                qt::tell_job_failure(*p, refusal);
+                return 0;
+            }
             p->painter = std::make_unique<QPainter>();
             // A queue that has gone since the dialog is no valid printer any more.
             if (!p->printer->isValid() || !p->painter->begin(p->printer.get())) {
                 p->painter.reset();
                 p->document_started = false;
+                qt::finish_print_file(*p->printer, p->file, false);
                 qt::tell_job_failure(*p, qt::target_refusal(*p->printer));
                 return 0;
             }
@@ -273,10 +279,18 @@ int end_doc(Surface printer) {
         const bool started = std::exchange(p->document_started, false);
         if (p->painter == nullptr) return started ? 1 : 0;
         // Ending the painter hands the document to its queue or closes its file.
-        const bool ended = p->painter->end();
+        const bool ended = qt::end_document(*p->painter, *p->printer);
         p->painter.reset();
-        const std::optional<QString> failure =
-            ended ? qt::job_failure(*p->printer, p->jobs_before) : qt::target_refusal(*p->printer);
+        // A file is read back under its temporary name, and put in place only when whole.
+        std::optional<QString> failure =
+            ended ? qt::job_failure(*p->printer, p->jobs_before) : std::nullopt;
+        const std::optional<QString> not_in_place =
+            qt::finish_print_file(*p->printer, p->file, ended && !failure);
+        if (!ended) {
+            failure = qt::target_refusal(*p->printer);
+        } else if (!failure) {
+            failure = not_in_place;
+        }
         if (ended && !failure) return 1;
         qt::tell_job_failure(*p, failure);
         return 0;

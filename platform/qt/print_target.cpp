@@ -9,15 +9,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <system_error>
 
 #include "platform/code_page.h"
+#include "platform/qt/print_server.h"
+#include "platform/replacing_file.h"
 #include "platform/window_layer.h"
 
 namespace platform::qt {
@@ -29,7 +33,8 @@ QString system_reason(int error) {
 }
 
 // What the file system says against writing the file: a name it cannot hold, a folder that is
-// missing or not writable, a folder or a read-only file in the file's place.
+// missing or not writable, a folder, a device, a FIFO, a socket or a read-only file in the file's
+// place.
 std::optional<QString> file_refusal(const QString& file_name) {
     const QFileInfo file(file_name);
     const QByteArray path = QFile::encodeName(file.absoluteFilePath());
@@ -38,6 +43,11 @@ std::optional<QString> file_refusal(const QString& file_name) {
     if (::access(folder.constData(), W_OK | X_OK) != 0) return system_reason(errno);
     if (!file.exists()) return std::nullopt;
     if (file.isDir()) return system_reason(EISDIR);
+    // Qt would write into the node: a FIFO without a reader would hold the window thread.
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return QString::fromStdString(not_regular_file_reason(status.st_mode));
+    }
     if (::access(path.constData(), W_OK) != 0) return system_reason(errno);
     return std::nullopt;
 }
@@ -103,8 +113,9 @@ std::optional<QString> growth_refusal(int fd, off_t size) {
 
 // Why the PDF file that Qt has just closed is not whole: gone, a folder in its place, or cut
 // short. A file cut short is removed, so that nobody takes it for the print; the reason is the
-// file system's, else that the file was incomplete. A device or pipe chosen as the file takes
-// the bytes as they come and cannot be read back: nothing is said of it.
+// file system's, else that the file was incomplete. A device or pipe put in the file's place
+// after the dialog (which refuses one) takes the bytes as they come and cannot be read back:
+// nothing is said of it.
 std::optional<QString> written_file_failure(const QString& file_name) {
     const QByteArray path = QFile::encodeName(QFileInfo(file_name).absoluteFilePath());
     struct stat status {};
@@ -153,16 +164,31 @@ bool server_answers() {
     return answered;
 }
 
-// Why the last CUPS call failed. A call that lost its server gives only what the last system
-// call said ("Bad file descriptor", "No such file or directory"), so a server that takes no new
-// connection either is named as not answering; otherwise CUPS's own text.
-QString cups_reason() {
-    if (!server_answers()) {
-        return (japanese_menus() ? QStringLiteral("印刷サーバーが応答しません: ")
-                                 : QStringLiteral("The print server does not answer: ")) +
-               server_name();
+QString server_not_answering() {
+    return (japanese_menus() ? QStringLiteral("印刷サーバーが応答しません: ")
+                             : QStringLiteral("The print server does not answer: ")) +
+           server_name();
+}
+
+// CUPS's text for the last failure. A failure that left no reason behind leaves errno 0's text
+// ("Success"), or none: then the IPP status that the call ended with is named.
+QString cups_text() {
+    const char* text = cupsLastErrorString();
+    if (text != nullptr && *text != '\0' && std::strcmp(text, std::strerror(0)) != 0) {
+        return QString::fromUtf8(text);
     }
-    return QString::fromUtf8(cupsLastErrorString());
+    return (japanese_menus() ? QStringLiteral("印刷サーバーが理由を示しませんでした: ")
+                             : QStringLiteral("The print server gave no reason: ")) +
+           QString::fromUtf8(ippErrorString(cupsLastError()));
+}
+
+// Why the last CUPS call failed. A server that let a call wait past the bound, or that takes no
+// new connection either, is named as not answering: a call that lost its server gives only what
+// the last system call said ("Bad file descriptor", "No such file or directory", "Success").
+// Otherwise CUPS's own text.
+QString cups_reason() {
+    if (print_server_went_silent() || !server_answers()) return server_not_answering();
+    return cups_text();
 }
 
 struct IppDelete {
@@ -174,6 +200,9 @@ using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 // cupsLastErrorString then saying why.
 Ipp ask(ipp_op_t operation, const char* uri_name, const QByteArray& resource,
         const std::initializer_list<const char*>& attributes) {
+    // A server that has kept silent once in this job is not asked again.
+    if (print_server_went_silent()) return nullptr;
+    bound_print_server_waits();
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "%s",
                      resource.constData());
@@ -222,6 +251,8 @@ std::optional<QString> queue_refusal(const QPrinter& printer) {
 // The newest job of the queue with this title (any title when empty) and a number above `after`;
 // 0 when there is none.
 int job_after(const QByteArray& queue, const QByteArray& title, int after) {
+    if (print_server_went_silent()) return 0;
+    bound_print_server_waits();
     cups_job_t* jobs = nullptr;
     const int count =
         cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
@@ -234,7 +265,58 @@ int job_after(const QByteArray& queue, const QByteArray& title, int after) {
     return found;
 }
 
+// Whether the server answers a request for the queue's state within the bound.
+bool server_answers_request(const QPrinter& printer) {
+    ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queue_name(printer),
+        {"printer-state"});
+    return !print_server_went_silent();
+}
+
+// Ends the painter with libcups pointed at a socket that no server has, so that Qt's print
+// engine, which hands the document over as the painter ends and has no way to drop it, cannot
+// hand it to a server that has stopped answering (which would take it when it runs again).
+void end_without_server(QPainter& painter) {
+    const QByteArray server(cupsServer());
+    const int port = ippPort();
+    cupsSetServer("/dev/null/no-print-server");
+    painter.end();
+    cupsSetServer(server.constData());
+    ippSetPort(port);
+}
+
 }  // namespace
+
+bool end_document(QPainter& painter, const QPrinter& printer) {
+    if (is_queue(printer) && !server_answers_request(printer)) {
+        end_without_server(painter);
+        return false;
+    }
+    bound_print_server_waits();
+    return painter.end();
+}
+
+std::optional<QString> start_print_file(QPrinter& printer, std::unique_ptr<ReplacingFile>& file) {
+    if (printer.outputFileName().isEmpty()) return std::nullopt;
+    file =
+        std::make_unique<ReplacingFile>(QFile::encodeName(printer.outputFileName()).toStdString());
+    if (file->failed()) {
+        const QString reason = QString::fromLocal8Bit(file->failure().c_str());
+        file.reset();
+        return reason;
+    }
+    printer.setOutputFileName(QFile::decodeName(file->temporary_name().c_str()));
+    return std::nullopt;
+}
+
+std::optional<QString> finish_print_file(QPrinter& printer, std::unique_ptr<ReplacingFile>& file,
+                                         bool whole) {
+    if (file == nullptr) return std::nullopt;
+    printer.setOutputFileName(QFile::decodeName(file->name().c_str()));
+    std::optional<QString> failure;
+    if (whole && !file->commit()) failure = QString::fromLocal8Bit(file->failure().c_str());
+    file.reset();  // removes the temporary file unless it is in place
+    return failure;
+}
 
 std::optional<QString> target_refusal(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty()) return file_refusal(printer.outputFileName());

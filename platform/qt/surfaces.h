@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/emf_recorder.h"
+#include "platform/replacing_file.h"
 
 namespace platform::qt {
 
@@ -23,6 +24,8 @@ struct PrinterSurface {
     int jobs_before = 0;            // the queue's newest job before this document's
     bool page_open = false;
     bool failure_told = false;  // the user has been told that this job could not print
+    // Printing to a file: the file, written under a temporary name while the painter is active.
+    std::unique_ptr<ReplacingFile> file;
     QPoint position;
     QPen pen;
 };

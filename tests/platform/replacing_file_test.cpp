@@ -1,13 +1,17 @@
 // Saving a file through ReplacingFile: symbolic links keep leading to the saved file, temporary
-// files of saves that can never end are cleared away, and a new file that cannot take the old
+// files of saves that can never end are cleared away, whatever stands at a temporary name is
+// left alone, a device, FIFO or socket is never replaced, and a new file that cannot take the old
 // one's permissions is not put in place.
 #include "platform/replacing_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -170,9 +175,12 @@ TEST(ReplacingFile, TemporaryFilesOfEndedProcessesAreRemoved) {
         "survey.emf"};
     for (const std::string& name : removed) scratch.write(name, "left by a save");
     for (const std::string& name : kept) scratch.write(name, "kept");
-    // A folder, and a link, of a temporary file's name are no temporary files.
+    // A folder, and a link, of a temporary file's name are no temporary files; nor is a second
+    // name (a hard link) of a file that has another, as a save's own file never has.
     fs::create_directory(root / temporary(ended, "5"));
     fs::create_symlink("survey.emf", root / temporary(ended, "6"));
+    scratch.write("notes.txt", "kept");
+    fs::create_hard_link(root / "notes.txt", root / temporary(ended, "7"));
     // A temporary file in another folder belongs to saves into that folder.
     fs::create_directory(root / "other");
     scratch.write("other/" + temporary(ended, "0"), "left by a save");
@@ -185,10 +193,236 @@ TEST(ReplacingFile, TemporaryFilesOfEndedProcessesAreRemoved) {
     ::close(locked);
 
     std::set<std::string> expected = kept;
-    expected.insert({temporary(ended, "5"), temporary(ended, "6"), "other"});
+    expected.insert({temporary(ended, "5"), temporary(ended, "6"), temporary(ended, "7"),
+                     "notes.txt", "other"});
     EXPECT_EQ(names_in(root), expected);
     EXPECT_EQ(scratch.read("survey.emf"), NEW);
     EXPECT_TRUE(scratch.exists("other/" + temporary(ended, "0")));
+}
+
+// The number in a temporary name ".saving-<process>-<n>.tmp".
+unsigned temporary_number(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    const std::size_t dash = name.rfind('-');
+    const std::size_t dot = name.rfind(".tmp");
+    EXPECT_TRUE(dash != std::string::npos && dot != std::string::npos && dot > dash + 1) << name;
+    return static_cast<unsigned>(std::stoul(name.substr(dash + 1, dot - dash - 1)));
+}
+
+// The temporary name that the next save of this process tries first: the one after the name of a
+// save started and dropped here.
+std::string next_temporary_name(const fs::path& folder) {
+    const ReplacingFile probe((folder / "probe.emf").string());
+    EXPECT_FALSE(probe.failed()) << probe.failure();
+    return temporary(::getpid(), std::to_string(temporary_number(probe.temporary_name()) + 1));
+}
+
+struct FileFacts {
+    mode_t mode = 0;  // type and permissions
+    ino_t inode = 0;
+    dev_t device = 0;  // the node's own device number, for a device
+    nlink_t links = 0;
+    bool operator==(const FileFacts&) const = default;
+};
+
+// What lstat says of a name (not following a link); nothing when there is no such name.
+std::optional<FileFacts> facts(const fs::path& name) {
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0) return std::nullopt;
+    return FileFacts{status.st_mode, status.st_ino, status.st_rdev, status.st_nlink};
+}
+
+// A name that another user or program has put where the next save's temporary file would go: the
+// save passes it over for another name and neither writes to it, nor changes it, nor removes it,
+// nor waits on it. A FIFO is held open for reading here, as by a program reading from it, so that
+// a save that wrongly opened it to write would not wait for ever but write into it.
+TEST(ReplacingFile, WhatStandsAtATemporaryNameIsLeftAlone) {
+    enum class Thing { hard_link, fifo, symbolic_link, dangling_link };
+    const struct {
+        const char* what;
+        Thing thing;
+    } cases[] = {
+        {"a hard link to another file", Thing::hard_link},
+        {"a FIFO", Thing::fifo},
+        {"a symbolic link to another file", Thing::symbolic_link},
+        {"a symbolic link to no file", Thing::dangling_link},
+    };
+    constexpr std::string_view OTHER = "another program's data";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDir scratch;
+        const fs::path root = scratch.path();
+        scratch.write("survey.emf", OLD);
+        fs::permissions(root / "survey.emf", fs::perms(0640));
+        scratch.write("other.dat", OTHER);
+        fs::permissions(root / "other.dat", fs::perms(0600));
+        const fs::path planted = root / next_temporary_name(root);
+        int reader = -1;
+        switch (c.thing) {
+            case Thing::hard_link:
+                fs::create_hard_link(root / "other.dat", planted);
+                break;
+            case Thing::fifo:
+                ASSERT_EQ(::mkfifo(planted.c_str(), 0644), 0) << std::strerror(errno);
+                reader = ::open(planted.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                ASSERT_GE(reader, 0) << std::strerror(errno);
+                break;
+            case Thing::symbolic_link:
+                fs::create_symlink("other.dat", planted);
+                break;
+            case Thing::dangling_link:
+                fs::create_symlink("nothing.dat", planted);
+                break;
+        }
+        const std::set<std::string> before = names_in(root);
+        const std::optional<FileFacts> planted_before = facts(planted);
+        const std::optional<FileFacts> other_before = facts(root / "other.dat");
+
+        EXPECT_EQ(save((root / "survey.emf").string(), NEW), "");
+
+        EXPECT_EQ(scratch.read("survey.emf"), NEW);
+        EXPECT_EQ(permissions(root / "survey.emf"), 0640);
+        EXPECT_EQ(names_in(root), before);
+        EXPECT_EQ(facts(planted), planted_before);
+        EXPECT_EQ(facts(root / "other.dat"), other_before);
+        EXPECT_EQ(scratch.read("other.dat"), OTHER);
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_EQ(::read(reader, &byte, 1), 0) << "the FIFO was written to";
+            ::close(reader);
+        }
+        if (c.thing == Thing::symbolic_link || c.thing == Thing::dangling_link) {
+            EXPECT_EQ(fs::read_symlink(planted),
+                      c.thing == Thing::symbolic_link ? "other.dat" : "nothing.dat");
+        }
+    }
+}
+
+// LC_ALL set to `locale` while the object lives, which chooses the language of the menus and so
+// of the texts of the failures.
+class LocaleForTexts {
+  public:
+    explicit LocaleForTexts(const char* locale) {
+        if (const char* all = std::getenv("LC_ALL")) before_ = all;
+        ::setenv("LC_ALL", locale, 1);
+    }
+    ~LocaleForTexts() {
+        if (before_) {
+            ::setenv("LC_ALL", before_->c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+    }
+    LocaleForTexts(const LocaleForTexts&) = delete;
+    LocaleForTexts& operator=(const LocaleForTexts&) = delete;
+
+  private:
+    std::optional<std::string> before_;
+};
+
+// A socket bound at `name`, as a server makes one; the descriptor, -1 when it cannot be.
+int bind_socket(const fs::path& name) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = name.string();
+    if (path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+enum class Node { device, fifo, socket };
+
+// Makes the node at `name`; for a socket its descriptor goes to `socket`. The system's reason
+// when it cannot be made.
+std::string make_node(Node node, const fs::path& name, int& socket) {
+    switch (node) {
+        case Node::device:  // as /dev/null
+            if (::mknod(name.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) break;
+            return {};
+        case Node::fifo:
+            if (::mkfifo(name.c_str(), 0644) != 0) break;
+            return {};
+        case Node::socket:
+            socket = bind_socket(name);
+            if (socket < 0) break;
+            return {};
+    }
+    return std::strerror(errno);
+}
+
+// A save whose name is `node`, or a symbolic link to it: refused with `reason`, and the node,
+// the link and the folders stay as they were. Renaming a new file over the node would turn it
+// into a regular file (and a viewer run as root, given a link to /dev/null, would replace
+// /dev/null). When the node cannot be made here, `why_not` says why and nothing is saved.
+void expect_node_kept(Node node, bool through_link, const std::string& reason,
+                      std::string& why_not) {
+    SCOPED_TRACE(through_link ? "through a link" : "the name itself");
+    const LocaleForTexts english("C");
+    testsupport::ScratchDir scratch;
+    const fs::path root = scratch.path();
+    fs::create_directory(root / "nodes");
+    const fs::path name = root / (through_link ? "nodes/survey.node" : "survey.emf");
+    int socket = -1;
+    why_not = make_node(node, name, socket);
+    if (!why_not.empty()) return;
+    if (through_link) fs::create_symlink("nodes/survey.node", root / "survey.emf");
+    const std::set<std::string> before = names_in(root);
+    const std::set<std::string> nodes_before = names_in(root / "nodes");
+    const std::optional<FileFacts> node_before = facts(name);
+
+    EXPECT_EQ(save((root / "survey.emf").string(), NEW), reason);
+
+    EXPECT_EQ(facts(name), node_before);
+    EXPECT_EQ(names_in(root), before);
+    EXPECT_EQ(names_in(root / "nodes"), nodes_before);
+    if (through_link) {
+        EXPECT_EQ(fs::read_symlink(root / "survey.emf"), "nodes/survey.node");
+    }
+    if (socket >= 0) ::close(socket);
+}
+
+TEST(ReplacingFile, AFifoOrASocketIsNotReplaced) {
+    const struct {
+        Node node;
+        const char* reason;
+    } cases[] = {
+        {Node::fifo, "A FIFO, not a regular file"},
+        {Node::socket, "A socket, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        for (const bool through_link : {false, true}) {
+            std::string why_not;
+            expect_node_kept(c.node, through_link, c.reason, why_not);
+            EXPECT_EQ(why_not, "");
+        }
+    }
+}
+
+// Under the Japanese menus the reason is Japanese, as the system's own reasons are there.
+TEST(ReplacingFile, UnderTheJapaneseMenusTheReasonIsJapanese) {
+    const LocaleForTexts japanese("ja_JP.UTF-8");
+    EXPECT_EQ(platform::not_regular_file_reason(S_IFIFO),
+              "FIFO であり、通常のファイルではありません");
+    EXPECT_EQ(platform::not_regular_file_reason(S_IFCHR),
+              "デバイスであり、通常のファイルではありません");
+    EXPECT_EQ(platform::not_regular_file_reason(S_IFSOCK),
+              "ソケットであり、通常のファイルではありません");
+}
+
+// The device is made in the test's own folder, like /dev/null, where the system lets the test
+// make one (root, outside a container that forbids it).
+TEST(ReplacingFile, ADeviceIsNotReplaced) {
+    for (const bool through_link : {false, true}) {
+        std::string why_not;
+        expect_node_kept(Node::device, through_link, "A device, not a regular file", why_not);
+        if (!why_not.empty()) GTEST_SKIP() << "no device can be made here: " << why_not;
+    }
 }
 
 constexpr int NO_FILTER = 2;  // the child's status when it cannot install its filter

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,6 +295,33 @@ TEST_F(ExportEmf, AFileThatCannotBeCreatedIsReportedBeforeReading) {
             << c.what;
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder / "survey.emf"));
+}
+
+// An export whose name is a FIFO, or a link to one, is refused with the reason before the metafile
+// is read: renaming the new picture over the FIFO would put a regular file in its place.
+TEST_F(ExportEmf, AnExportOverAFifoIsRefusedAndLeavesTheFifo) {
+    load(THREE_PAGES);
+    viewer.state.search_address = 1;
+    const std::filesystem::path folder = viewer.folder.path();
+    for (const bool through_link : {false, true}) {
+        SCOPED_TRACE(through_link ? "a link to a FIFO" : "a FIFO");
+        std::filesystem::remove(folder / "survey.emf");
+        std::filesystem::remove(folder / "plots.fifo");
+        const std::filesystem::path fifo = folder / (through_link ? "plots.fifo" : "survey.emf");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
+        if (through_link) std::filesystem::create_symlink("plots.fifo", folder / "survey.emf");
+        const std::set<std::string> before = names_in(folder);
+        fake::clear_log();
+        fake::script(fake::MessageBoxAnswer{});
+        viewer.state.base_name = "survey";
+        viewer::write_emf(viewer.state, true);
+        EXPECT_EQ(fake::log(), (Lines{"create_enh_metafile \"survey.emf\" 0 0 1524 1524 "
+                                      "\"VORA-KX\\0\\0\\0\" -> none \"A FIFO, not a regular file\"",
+                                      failure_box("survey.emf", "A FIFO, not a regular file")}));
+        EXPECT_EQ(names_in(folder), before);
+        EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+        EXPECT_EQ(std::filesystem::is_symlink(folder / "survey.emf"), through_link);
+    }
 }
 
 // On a read-only folder and on a disk that fills during the export, the old export stays whole

@@ -4,6 +4,7 @@
 // to_printer puts each line.
 #include <arpa/inet.h>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,7 +34,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,16 +44,21 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/common_dialogs.h"
 #include "platform/drawing.h"
 #include "platform/printer.h"
+#include "platform/qt/print_server.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/window_layer.h"
+#include "program_run.h"
 #include "small_disk.h"
 #include "viewer/print_metafile.h"
 #include "viewer/scan_metafile.h"
@@ -632,7 +642,17 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
          QStringLiteral("No such file or directory")},
         {QDir::current().absoluteFilePath(long_name), QStringLiteral("File name too long")},
         {QStringLiteral("/etc/hostname/plot.pdf"), QStringLiteral("Not a directory")},
+        // Nodes that are not regular files are not written: a FIFO would hold the viewer until
+        // something read it (one is held open for reading here all the same, so that a layer
+        // that wrote into it would not wait for ever), and /dev/null is no place for a print.
+        {QDir::current().absoluteFilePath(QStringLiteral("plot-fifo.pdf")),
+         QStringLiteral("A FIFO, not a regular file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("A device, not a regular file")},
     };
+    const QByteArray fifo = QFile::encodeName(cases[3].file);
+    ASSERT_EQ(mkfifo(fifo.constData(), 0644), 0) << std::strerror(errno);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const QStringList messages =
@@ -642,6 +662,10 @@ TEST_F(PrintQt, AFileThatCannotBeWrittenIsToldWithTheSystemsReasonAndNothingStar
         // The dialog failed: no page was started, so the report window lists none.
         EXPECT_FALSE(state.report_window_open);
     }
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the FIFO was written to";
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo.toStdString())));
 }
 
 // Notes what happens to the files of a folder as the kernel reports it (inotify), in order: for
@@ -681,6 +705,16 @@ class WriteWatch {
         return seen_[name];
     }
 
+    // What has happened to the temporary files of saves (".saving-<process>-<n>.tmp") so far.
+    std::string temporary_writes() {
+        writes({});
+        std::string all;
+        for (const auto& [name, events] : seen_) {
+            if (name.starts_with(".saving-")) all += events;
+        }
+        return all;
+    }
+
   private:
     int fd_;
     bool watching_ = false;
@@ -696,7 +730,8 @@ void open_long_plot(PrintQt& test) {
     test.state.search_address = 1;
 }
 
-// What printing the open plot to a file showed, and the writes to the PDF file.
+// What printing the open plot to a file showed, and the writes to the PDF file, which is written
+// under a temporary name and renamed into place when whole.
 struct LongPrint {
     PrintedJob job;
     QString pdf;
@@ -714,7 +749,8 @@ void print_long_plot(PrintQt& test, const fs::path& disk, LongPrint& printed) {
     ASSERT_TRUE(printed.job.dialog_shown);
     printed.pdf = QString::fromStdString((disk / "VORA-KX.95 Document.pdf").string());
     EXPECT_EQ(printed.job.proposed_file, printed.pdf);
-    printed.writes = watch.writes("VORA-KX.95 Document.pdf");
+    printed.writes = watch.temporary_writes();
+    EXPECT_EQ(watch.writes("VORA-KX.95 Document.pdf"), "") << "the PDF was written in place";
     // The page was started, so the report window lists it either way.
     const QStringList report = qt::text_window_lines(test.state.report_window);
     ASSERT_GE(report.size(), 4);
@@ -724,11 +760,12 @@ void print_long_plot(PrintQt& test, const fs::path& disk, LongPrint& printed) {
 }
 
 // Whether the file was opened, written and closed once, as Qt's PDF output does, and afterwards
-// only read: the layer reads the file back without writing to it.
+// not written: the layer reads the file back without writing to it, and closes the descriptor it
+// made the file with (and wrote nothing through) as it puts the file in place.
 bool written_once(const std::string& writes) {
     const std::size_t closed = writes.find('C');
     return writes.starts_with("OW") && closed != std::string::npos &&
-           writes.find_first_not_of("OR", closed + 1) == std::string::npos;
+           writes.find('W', closed) == std::string::npos;
 }
 
 // A PDF file whose disk fills while Qt writes it: Qt says nothing of the failed writes, the layer
@@ -741,14 +778,17 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
     const struct {
         const char* size;
         bool fits;
-    } cases[] = {{"size=128k", false}, {"size=16m", true}};
+        bool older_file;  // a PDF of that name printed before
+    } cases[] = {{"size=128k", false, false}, {"size=128k", false, true}, {"size=16m", true, true}};
+    constexpr const char* OLDER_PDF = "%PDF- printed before, kept whole\n%%EOF\n";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(testing::Message() << c.size << (c.older_file ? ", an older file" : ""));
         const fs::path disk = folder / "disk";
         const viewer_test::SmallDisk small(disk, c.size);
         // A container without the right to mount refuses even root (CI's machines allow it).
         if (!small.mounted() && errno == EPERM) GTEST_SKIP() << "no tmpfs can be mounted here";
         ASSERT_TRUE(small.mounted()) << std::strerror(errno);
+        if (c.older_file) write_text(disk / "VORA-KX.95 Document.pdf", OLDER_PDF);
         LongPrint printed;
         ASSERT_NO_FATAL_FAILURE(print_long_plot(*this, disk, printed));
         EXPECT_TRUE(written_once(printed.writes)) << printed.writes;
@@ -762,9 +802,18 @@ TEST_F(PrintQt, APdfFileCutShortByAFullDiskIsToldAndRemoved) {
             EXPECT_EQ(printed.job.messages.join(QStringLiteral("; ")).toStdString(),
                       "The document could not be printed: " + printed.pdf.toStdString() +
                           "\nNo space left on device");
-            // The broken file is gone, so that nobody takes it for the print.
-            EXPECT_FALSE(QFileInfo::exists(printed.pdf));
+            // The broken file is gone, so that nobody takes it for the print, and a file
+            // printed before is whole.
+            if (c.older_file) {
+                EXPECT_EQ(read_text(disk / "VORA-KX.95 Document.pdf"), OLDER_PDF);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(printed.pdf));
+            }
         }
+        // No temporary file is left.
+        EXPECT_EQ(testsupport::names_in(disk),
+                  (c.fits || c.older_file ? std::set<std::string>{"VORA-KX.95 Document.pdf"}
+                                          : std::set<std::string>{}));
     }
 }
 
@@ -1109,26 +1158,34 @@ class CupsOverTcp {
     CupsOverTcp& operator=(const CupsOverTcp&) = delete;
 };
 
-// The print server stops once the queue is chosen: in the dialog before the Print button, after
-// the dialog before the document starts, or after the pages before the document is handed over.
-// Over the socket and over TCP alike, the box says that the server does not answer; the calls
-// fail from the moment it stopped.
-TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
-    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
-    enum class Stop { in_the_dialog, before_the_document, before_its_end };
-    const struct {
-        bool tcp;
-        Stop stop;
-        std::vector<int> results;  // print_dialog, start_doc, start_page, end_page, end_doc
-    } cases[] = {
-        {false, Stop::in_the_dialog, {0}},
-        {false, Stop::before_the_document, {1, 0, 0, 0, 0}},
-        {false, Stop::before_its_end, {1, 1, 1, 1, 0}},
-        {true, Stop::in_the_dialog, {0}},
-        {true, Stop::before_the_document, {1, 0, 0, 0, 0}},
-        {true, Stop::before_its_end, {1, 1, 1, 1, 0}},
-    };
-    for (const auto& c : cases) {
+// The moments at which the print server stops once the queue is chosen: in the dialog before the
+// Print button, after the dialog before the document starts, or after the pages before the
+// document is handed over.
+enum class Stop { in_the_dialog, before_the_document, before_its_end };
+
+struct StopCase {
+    bool tcp;
+    Stop stop;
+    std::vector<int> results;  // print_dialog, start_doc, start_page, end_page, end_doc
+};
+
+// Over the socket and over TCP, at each moment: the calls fail from the moment the server
+// stopped.
+const StopCase STOP_CASES[] = {
+    {false, Stop::in_the_dialog, {0}},
+    {false, Stop::before_the_document, {1, 0, 0, 0, 0}},
+    {false, Stop::before_its_end, {1, 1, 1, 1, 0}},
+    {true, Stop::in_the_dialog, {0}},
+    {true, Stop::before_the_document, {1, 0, 0, 0, 0}},
+    {true, Stop::before_its_end, {1, 1, 1, 1, 0}},
+};
+
+// Prints a line through the layer's calls, the server stopped by `stop` at each case's moment and
+// brought back by `resume` afterwards: the box says that the server does not answer, the calls
+// fail from that moment, and no job reaches the queue.
+void expect_server_told_as_not_answering(const std::function<void()>& stop,
+                                         const std::function<std::string()>& resume) {
+    for (const StopCase& c : STOP_CASES) {
         static const char* const moments[] = {"in the dialog", "before the document",
                                               "before its end"};
         SCOPED_TRACE(testing::Message()
@@ -1138,7 +1195,7 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
         if (c.tcp) over_tcp.emplace();
         std::vector<int> results;
         const auto stop_at = [&](Stop moment) {
-            if (c.stop == moment) end_cupsd();
+            if (c.stop == moment) stop();
         };
         const PrintedJob job = print_through_dialog(
             QString::fromLatin1(QUEUE), 1,
@@ -1162,8 +1219,8 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
                 platform::release_device_handle(record.device_names);
             },
             [&] { stop_at(Stop::in_the_dialog); });
-        const std::string restarted = run_cupsd();
-        ASSERT_TRUE(restarted.empty()) << restarted;
+        const std::string resumed = resume();
+        ASSERT_TRUE(resumed.empty()) << resumed;
         EXPECT_EQ(results, c.results);
         // The server as the client reaches it: its socket, or its address and port.
         const QString server = c.tcp ? QStringLiteral("127.0.0.1:%1").arg(cups().port)
@@ -1173,6 +1230,82 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
                       .toStdString());
         EXPECT_EQ(queue_jobs(), jobs_before);
     }
+}
+
+// A server that has ended takes no connection: that is told at once.
+TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    expect_server_told_as_not_answering(end_cupsd, run_cupsd);
+}
+
+// The server stopped by SIGSTOP, as one that hangs or whose network has gone: its socket still
+// takes connections into its backlog, but nothing answers. Should the layer wait on it for ever,
+// the server is let go on after a minute and a half, so that the test ends, and fails.
+class StoppedServer {
+  public:
+    StoppedServer() {
+        stopped_ = kill(cups().pid, SIGSTOP) == 0;
+        watch_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, std::chrono::seconds(90), [this] { return resumed_; })) {
+                kill(cups().pid, SIGCONT);
+            }
+        });
+    }
+    ~StoppedServer() { resume(); }
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+
+    bool stopped() const { return stopped_; }
+    void resume() {
+        {
+            const std::lock_guard lock(mutex_);
+            resumed_ = true;
+        }
+        done_.notify_all();
+        if (watch_.joinable()) watch_.join();
+        kill(cups().pid, SIGCONT);
+    }
+
+  private:
+    bool stopped_ = false;
+    bool resumed_ = false;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::thread watch_;
+};
+
+// A shorter bound on the waits for the print server while the object lives.
+class ShortServerBound {
+  public:
+    explicit ShortServerBound(std::chrono::milliseconds bound) {
+        qt::set_print_server_bound(bound);
+    }
+    ~ShortServerBound() { qt::set_print_server_bound(qt::PRINT_SERVER_BOUND); }
+    ShortServerBound(const ShortServerBound&) = delete;
+    ShortServerBound& operator=(const ShortServerBound&) = delete;
+};
+
+// A server that stops answering but still takes connections: every wait for its answer ends at
+// the bound, the box says that it does not answer, never errno 0's "Success", and the document is
+// not handed over, so that no job appears when the server runs again. The bound is shortened to
+// three seconds from the moment the server stops, so that the server's answers before it (on a
+// busy machine too) are waited for as ever.
+TEST_F(PrintQt, AServerThatHangsAfterTheQueueIsChosenIsToldAsNotAnswering) {
+    ASSERT_TRUE(cups().failure.empty()) << "the CUPS server could not run: " << cups().failure;
+    std::optional<ShortServerBound> bound;
+    std::optional<StoppedServer> stopped;
+    expect_server_told_as_not_answering(
+        [&] {
+            bound.emplace(std::chrono::seconds(3));
+            stopped.emplace();
+            EXPECT_TRUE(stopped->stopped());
+        },
+        [&]() -> std::string {
+            stopped.reset();
+            bound.reset();
+            return {};
+        });
 }
 
 }  // namespace
