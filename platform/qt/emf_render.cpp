@@ -24,11 +24,11 @@ double frame_to_pixels(std::int32_t length, std::int32_t device_pixels,
 
 const QString PNG_TYPE = QStringLiteral("image/png");
 
-// Qt's PNG writer takes a quality of 0 to 100 and packs at zlib level (100 - quality) * 9 / 91:
-// 89 gives level 1, the fastest that packs (a quality of 90 or more stores the pixels unpacked).
-// A plot is mostly white, so level 1 packs it to a small part of its raw size, at about the cost
-// of storing it; the default level packs it tighter but costs a third of a display more.
-constexpr int PNG_QUALITY_FASTEST_PACKING = 89;
+// Qt's PNG writer counts compression from 0 to 100, not in zlib's levels: it packs at zlib level
+// compression * 9 / 91, so 0 to 10 store the pixels unpacked and 11 gives level 1, the fastest
+// that packs. A plot is mostly white, so level 1 packs it to a small part of its raw size, at about
+// the cost of storing it; the default level packs it tighter but costs a third of a display more.
+constexpr int PNG_COMPRESSION_FASTEST_PACKING = 11;
 
 class EmfMimeData : public QMimeData {
   public:
@@ -135,7 +135,7 @@ QByteArray render_emf_png(std::span<const std::uint8_t> stream) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "PNG");
-    writer.setQuality(PNG_QUALITY_FASTEST_PACKING);
+    writer.setCompression(PNG_COMPRESSION_FASTEST_PACKING);
     writer.write(image);
     return png;
 }
