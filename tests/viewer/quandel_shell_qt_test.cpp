@@ -370,7 +370,9 @@ void work_dialogs_by_keyboard(const std::vector<KeyboardCase>& cases) {
                 QTest::keyClick(dialog.windowHandle(), key.key, key.modifiers);
             EXPECT_EQ(focused_control(dialog).toStdString(), c.focused_at_enter.toStdString());
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
-            if (dialog.isVisible()) dialog.reject();  // Enter ended nothing
+            // The button that Enter pressed ended the dialog: a cancel button as much as OK.
+            EXPECT_FALSE(dialog.isVisible()) << "Enter ended nothing";
+            if (dialog.isVisible()) dialog.reject();
         });
         QAction* command = menu_action(c.menu, c.item);
         ASSERT_NE(command, nullptr);
