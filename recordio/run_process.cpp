@@ -85,8 +85,14 @@ void install_ending_handlers() {
         if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+    // The alarm bounds a write's wait only if its signal gets through: a parent may have left it
+    // blocked, as the mask outlives exec.
     action.sa_handler = wake_waiting_write;
     ::sigaction(SIGALRM, &action, nullptr);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ::sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
 }
 
 }  // namespace
