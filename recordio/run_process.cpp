@@ -43,16 +43,24 @@ sigset_t ending_signal_set() {
     return set;
 }
 
+// Whether the run acts on the signal: its handler is the run's. One ignored when the run started
+// has none; while it is held it still waits like the others (the system keeps a blocked signal
+// even when ignored), but it is not the run's to take.
+bool noted_by_the_run(int signal) {
+    struct sigaction now {};
+    return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == note_ending_signal;
+}
+
 // The ending signal that arrived while they were held and not before (one blocked before the hold
-// is not the run's to take): the lowest-numbered, when several did, as the order in which they
-// came is not kept. 0 when none did.
+// is not the run's to take, nor one ignored): the lowest-numbered, when several did, as the order
+// in which they came is not kept. 0 when none did.
 int held_back_signal(const sigset_t& blocked_before) {
     sigset_t waiting;
     if (::sigpending(&waiting) != 0) return 0;
     const sigset_t ending = ending_signal_set();
     for (int signal = 1; signal < NSIG; ++signal) {
         if (sigismember(&ending, signal) == 1 && sigismember(&waiting, signal) == 1 &&
-            sigismember(&blocked_before, signal) != 1) {
+            sigismember(&blocked_before, signal) != 1 && noted_by_the_run(signal)) {
             return signal;
         }
     }
@@ -77,8 +85,14 @@ void install_ending_handlers() {
         if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+    // The alarm bounds a write's wait only if its signal gets through: a parent may have left it
+    // blocked, as the mask outlives exec.
     action.sa_handler = wake_waiting_write;
     ::sigaction(SIGALRM, &action, nullptr);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ::sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
 }
 
 }  // namespace

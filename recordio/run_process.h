@@ -24,7 +24,8 @@ namespace recordio {
 // opened on one of them (console output then goes nowhere and console input is at its end);
 // ignores SIGPIPE and SIGXFSZ, so that a write to a console pipe whose reader has gone, or one
 // that crosses the file-size limit (EFBIG), fails like any other write; installs the handler of
-// the ending signals.
+// the ending signals, and that of the alarm that bounds a console write's wait (YieldingWrite,
+// write_without_waiting), whose signal it lets through.
 void prepare_run_process();
 
 // The ending signal that has arrived and not been acted on, or 0.

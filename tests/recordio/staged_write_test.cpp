@@ -597,31 +597,45 @@ class TwoSignalsDuringTheClosing : public testing::TestWithParam<TwoSignalsCase>
 // Two different signals come while a normal end's closing writes the files: the files are whole,
 // the console gets what was held back, and the process ends by the lower-numbered signal,
 // whichever came first.
-TEST_P(TwoSignalsDuringTheClosing, EndTheRunByTheLowerNumberedOne) {
-    const TwoSignalsCase& c = GetParam();
-    ScratchDir dir;
+// A normal end whose closing meets `at_a` when it writes a.txt and `at_b` when it writes b.txt
+// (0: no signal there), in a run that started with `ignored` ignored (0: none). Returns how the
+// child ended; the console gets one line held back, and both files hold the lines written to them.
+int end_with_signals_in_the_closing(const ScratchDir& dir, int at_a, int at_b, int ignored) {
     dir.write("a.txt", old_content());
     dir.write("b.txt", old_content());
-    std::string a_lines;
-    for (int n = 0; n < A_LINES; ++n) a_lines += line(n, 100) + "\r\n";
-    std::string b_lines;
-    for (int n = 0; n < B_LINES; ++n) b_lines += line(n, 60) + "\r\n";
-    const int ending = run_in_child(dir, [&] {
+    return run_in_child(dir, [&] {
         console_to_files();
+        if (ignored != 0) std::signal(ignored, SIG_IGN);
         recordio::write_line(recordio::console_output(), HELD_BACK);
         recordio::SequentialFile& a = recordio::open_file("a.txt");
         recordio::SequentialFile& b = recordio::open_file("b.txt");
         for (int n = 0; n < A_LINES; ++n) recordio::write_line(a, line(n, 100));
         for (int n = 0; n < B_LINES; ++n) recordio::write_line(b, line(n, 60));
-        arm("a.txt", Moment::write, c.first, Then::go_on);
-        arm("b.txt", Moment::write, c.second, Then::go_on);
+        arm("a.txt", Moment::write, at_a, Then::go_on);
+        arm("b.txt", Moment::write, at_b, Then::go_on);
         recordio::end_run();
     });
-    EXPECT_EQ(ending, 128 + c.ending);
+}
+
+// What end_with_signals_in_the_closing leaves, whatever signal ends it.
+void expect_a_whole_closing(const ScratchDir& dir) {
+    std::string a_lines;
+    for (int n = 0; n < A_LINES; ++n) a_lines += line(n, 100) + "\r\n";
+    std::string b_lines;
+    for (int n = 0; n < B_LINES; ++n) b_lines += line(n, 60) + "\r\n";
+    EXPECT_TRUE(dir.exists("staged")) << "the closing never wrote a.txt";
     EXPECT_EQ(dir.read("console"), std::string(HELD_BACK) + "\r\n");
     EXPECT_EQ(dir.read("errors"), "");
     EXPECT_TRUE(dir.read("a.txt") == a_lines) << "a.txt is not the lines written to it";
     EXPECT_TRUE(dir.read("b.txt") == b_lines) << "b.txt is not the lines written to it";
+}
+
+TEST_P(TwoSignalsDuringTheClosing, EndTheRunByTheLowerNumberedOne) {
+    const TwoSignalsCase& c = GetParam();
+    ScratchDir dir;
+    const int ending = end_with_signals_in_the_closing(dir, c.first, c.second, 0);
+    EXPECT_EQ(ending, 128 + c.ending);
+    expect_a_whole_closing(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -630,5 +644,38 @@ INSTANTIATE_TEST_SUITE_P(
                     TwoSignalsCase{"sighup_then_sigint", SIGHUP, SIGINT, SIGHUP},
                     TwoSignalsCase{"sigterm_then_sigint", SIGTERM, SIGINT, SIGINT}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- A signal ignored when the run starts ---
+
+struct IgnoredSignalCase {
+    const char* name;
+    int ignored;  // from the start (nohup, a script's background job); it comes at a.txt's write
+    int other;    // at b.txt's write, not ignored; 0: none
+    int status;   // how the run ends: 0, or 128 + the signal that ends it
+};
+
+void PrintTo(const IgnoredSignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IgnoredSignalDuringTheClosing : public testing::TestWithParam<IgnoredSignalCase> {};
+
+// A signal ignored when the run starts comes while the closing holds the ending signals back: it
+// stays ignored there too. The run ends as it would without it, the files whole.
+TEST_P(IgnoredSignalDuringTheClosing, StaysIgnored) {
+    const IgnoredSignalCase& c = GetParam();
+    ScratchDir dir;
+    const int ending = end_with_signals_in_the_closing(dir, c.ignored, c.other, c.ignored);
+    EXPECT_EQ(ending, c.status);
+    expect_a_whole_closing(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalDuringTheClosing,
+                         testing::Values(IgnoredSignalCase{"sighup_under_nohup", SIGHUP, 0, 0},
+                                         IgnoredSignalCase{"sigint_in_a_background_job", SIGINT, 0,
+                                                           0},
+                                         IgnoredSignalCase{"sighup_under_nohup_then_sigterm",
+                                                           SIGHUP, SIGTERM, 128 + SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
