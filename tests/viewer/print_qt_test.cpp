@@ -176,8 +176,10 @@ std::string run_cupsd() {
     server.pid = fork();
     if (server.pid < 0) return "fork failed";
     if (server.pid == 0) {
-        // The server ends with the test, should the test end abruptly.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The server ends with the test, should the test end abruptly: by SIGKILL, which also
+        // ends a server that a test has stopped (SIGSTOP), where SIGTERM would wait, pending,
+        // for a SIGCONT that nobody sends any more.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const std::string log = dir + "/log/cupsd.out";
         freopen(log.c_str(), "w", stdout);
         freopen(log.c_str(), "a", stderr);
