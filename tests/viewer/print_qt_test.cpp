@@ -1245,12 +1245,15 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
 // the server is let go on after a minute and a half, so that the test ends, and fails.
 class StoppedServer {
   public:
-    StoppedServer() {
-        stopped_ = kill(cups().pid, SIGSTOP) == 0;
+    // Only a server that runs is stopped: kill() given no process (-1) would stop every process
+    // that the test may signal.
+    StoppedServer() : pid_(cups().pid) {
+        stopped_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0;
+        if (!stopped_) return;
         watch_ = std::thread([this] {
             std::unique_lock lock(mutex_);
             if (!done_.wait_for(lock, std::chrono::seconds(90), [this] { return resumed_; })) {
-                kill(cups().pid, SIGCONT);
+                kill(pid_, SIGCONT);
             }
         });
     }
@@ -1266,10 +1269,11 @@ class StoppedServer {
         }
         done_.notify_all();
         if (watch_.joinable()) watch_.join();
-        kill(cups().pid, SIGCONT);
+        if (stopped_) kill(pid_, SIGCONT);
     }
 
   private:
+    const pid_t pid_;
     bool stopped_ = false;
     bool resumed_ = false;
     std::mutex mutex_;
