@@ -283,7 +283,8 @@ void end_without_server(QPainter& painter) {
 }  // namespace
 
 bool end_document(QPainter& painter, const QPrinter& printer) {
-    if (is_queue(printer) && !server_answers_request(printer)) {
+    if (!is_queue(printer)) return painter.end();  // a file: no server is asked
+    if (!server_answers_request(printer)) {
         end_without_server(painter);
         return false;
     }

@@ -1314,6 +1314,80 @@ TEST_F(PrintQt, AServerThatHangsAfterTheQueueIsChosenIsToldAsNotAnswering) {
         });
 }
 
+// A print server that takes connections and never answers: a socket that listens and accepts
+// nothing, so that each connection made to it waits in its backlog, where it can be counted.
+class SilentServer {
+  public:
+    explicit SilentServer(const fs::path& path) : path_(path.string()) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path_.size() >= sizeof address.sun_path) return;
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ >= 0 &&
+            (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+             listen(fd_, 16) != 0)) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    bool listening() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    // How many connections have been made to it since it was last asked.
+    int connections() {
+        int count = 0;
+        for (int fd; (fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count) close(fd);
+        return count;
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Once a file is chosen in the dialog, printing to it needs no print server: a server that then
+// stops answering is not even connected to, so that it cannot hold the end of a PDF that is
+// written whole.
+TEST_F(PrintQt, PrintingToAFileConnectsToNoPrintServerAfterTheDialog) {
+    open(QStringLiteral("pens_pages.vkm"));
+    SilentServer silent(folder / "silent.sock");
+    ASSERT_TRUE(silent.listening()) << std::strerror(errno);
+    const QString pdf = QString::fromStdString((folder / "plot.pdf").string());
+    std::vector<int> results;
+    int connections = -1;
+    const QStringList messages = print_to_file_past_the_dialog(pdf, [&] {
+        platform::PrintDialogRecord record;
+        record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+        record.document_name = "VORA-KX.95 Document";
+        results.push_back(platform::print_dialog(record));
+        if (results.back() == 0) return;
+        const platform::Surface dc = record.dc;
+        // From here on libcups reaches the silent server.
+        cupsSetServer(silent.path().c_str());
+        results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+        results.push_back(platform::start_page(dc));
+        platform::move_to(dc, 100, 100);
+        platform::line_to(dc, 2000, 2000);
+        results.push_back(platform::end_page(dc));
+        results.push_back(platform::end_doc(dc));
+        connections = silent.connections();
+        cupsSetServer(nullptr);  // CUPS_SERVER again
+        platform::delete_dc(dc);
+        platform::release_device_handle(record.device_mode);
+        platform::release_device_handle(record.device_names);
+    });
+    EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(messages, QStringList{});
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(read_text(folder / "plot.pdf").starts_with("%PDF-"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
