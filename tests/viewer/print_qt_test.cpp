@@ -1160,6 +1160,32 @@ class CupsOverTcp {
     CupsOverTcp& operator=(const CupsOverTcp&) = delete;
 };
 
+// Prints a line through the layer's calls as a program does, the print dialog first: the result
+// of each call made (print_dialog, start_doc, start_page, end_page, end_doc), `before_document`
+// run once the dialog has closed and `before_end` before the document ends.
+std::vector<int> print_a_line(const std::function<void()>& before_document,
+                              const std::function<void()>& before_end) {
+    std::vector<int> results;
+    platform::PrintDialogRecord record;
+    record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+    record.document_name = "VORA-KX.95 Document";
+    results.push_back(platform::print_dialog(record));
+    if (results.back() == 0) return results;
+    const platform::Surface dc = record.dc;
+    before_document();
+    results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+    results.push_back(platform::start_page(dc));
+    platform::move_to(dc, 100, 100);
+    platform::line_to(dc, 2000, 2000);
+    results.push_back(platform::end_page(dc));
+    before_end();
+    results.push_back(platform::end_doc(dc));
+    platform::delete_dc(dc);
+    platform::release_device_handle(record.device_mode);
+    platform::release_device_handle(record.device_names);
+    return results;
+}
+
 // The moments at which the print server stops once the queue is chosen: in the dialog before the
 // Print button, after the dialog before the document starts, or after the pages before the
 // document is handed over.
@@ -1202,23 +1228,8 @@ void expect_server_told_as_not_answering(const std::function<void()>& stop,
         const PrintedJob job = print_through_dialog(
             QString::fromLatin1(QUEUE), 1,
             [&] {
-                platform::PrintDialogRecord record;
-                record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
-                record.document_name = "VORA-KX.95 Document";
-                results.push_back(platform::print_dialog(record));
-                if (results.back() == 0) return;
-                const platform::Surface dc = record.dc;
-                stop_at(Stop::before_the_document);
-                results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
-                results.push_back(platform::start_page(dc));
-                platform::move_to(dc, 100, 100);
-                platform::line_to(dc, 2000, 2000);
-                results.push_back(platform::end_page(dc));
-                stop_at(Stop::before_its_end);
-                results.push_back(platform::end_doc(dc));
-                platform::delete_dc(dc);
-                platform::release_device_handle(record.device_mode);
-                platform::release_device_handle(record.device_names);
+                results = print_a_line([&] { stop_at(Stop::before_the_document); },
+                                       [&] { stop_at(Stop::before_its_end); });
             },
             [&] { stop_at(Stop::in_the_dialog); });
         const std::string resumed = resume();
@@ -1362,25 +1373,10 @@ TEST_F(PrintQt, PrintingToAFileConnectsToNoPrintServerAfterTheDialog) {
     std::vector<int> results;
     int connections = -1;
     const QStringList messages = print_to_file_past_the_dialog(pdf, [&] {
-        platform::PrintDialogRecord record;
-        record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
-        record.document_name = "VORA-KX.95 Document";
-        results.push_back(platform::print_dialog(record));
-        if (results.back() == 0) return;
-        const platform::Surface dc = record.dc;
-        // From here on libcups reaches the silent server.
-        cupsSetServer(silent.path().c_str());
-        results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
-        results.push_back(platform::start_page(dc));
-        platform::move_to(dc, 100, 100);
-        platform::line_to(dc, 2000, 2000);
-        results.push_back(platform::end_page(dc));
-        results.push_back(platform::end_doc(dc));
+        // Once the dialog has closed, libcups reaches the silent server.
+        results = print_a_line([&] { cupsSetServer(silent.path().c_str()); }, [] {});
         connections = silent.connections();
         cupsSetServer(nullptr);  // CUPS_SERVER again
-        platform::delete_dc(dc);
-        platform::release_device_handle(record.device_mode);
-        platform::release_device_handle(record.device_names);
     });
     EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(messages, QStringList{});
