@@ -112,25 +112,21 @@ std::optional<QString> growth_refusal(int fd, off_t size) {
 }
 
 // Why the PDF file that Qt has just closed is not whole: gone, a folder in its place, or cut
-// short. A file cut short is removed, so that nobody takes it for the print; the reason is the
-// file system's, else that the file was incomplete. A device or pipe put in the file's place
-// after the dialog (which refuses one) takes the bytes as they come and cannot be read back:
-// nothing is said of it.
+// short; the reason is the file system's, else that the file was incomplete. The file is the
+// save's temporary file, which finish_print_file() then removes: removing it here as well would,
+// the second time, remove whatever another program had put at its name in the meantime. A device
+// or pipe put in the file's place takes the bytes as they come and cannot be read back: nothing
+// is said of it.
 std::optional<QString> written_file_failure(const QString& file_name) {
     const QByteArray path = QFile::encodeName(QFileInfo(file_name).absoluteFilePath());
     struct stat status {};
     if (::stat(path.constData(), &status) != 0) return system_reason(errno);
     if (S_ISDIR(status.st_mode)) return system_reason(EISDIR);
     if (!S_ISREG(status.st_mode)) return std::nullopt;
-    std::optional<QString> reason;
-    {
-        const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0) return system_reason(errno);
-        if (ends_with_trailer(fd.get(), status.st_size)) return std::nullopt;
-        reason = growth_refusal(fd.get(), status.st_size);
-    }
-    ::unlink(path.constData());
-    if (reason) return reason;
+    const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return system_reason(errno);
+    if (ends_with_trailer(fd.get(), status.st_size)) return std::nullopt;
+    if (std::optional<QString> reason = growth_refusal(fd.get(), status.st_size)) return reason;
     return japanese_menus() ? QStringLiteral("ファイルが不完全です。")
                             : QStringLiteral("The file is incomplete.");
 }
@@ -287,7 +283,8 @@ void end_without_server(QPainter& painter) {
 }  // namespace
 
 bool end_document(QPainter& painter, const QPrinter& printer) {
-    if (is_queue(printer) && !server_answers_request(printer)) {
+    if (!is_queue(printer)) return painter.end();  // a file: no server is asked
+    if (!server_answers_request(printer)) {
         end_without_server(painter);
         return false;
     }

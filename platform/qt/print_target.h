@@ -41,9 +41,9 @@ std::optional<QString> finish_print_file(QPrinter& printer, std::unique_ptr<Repl
 bool end_document(QPainter& painter, const QPrinter& printer);
 
 // Right after the document has been handed over: why the queue did not take it, or why it has
-// already given the job up (aborted, cancelled, stopped); for a file, why the PDF written is not
-// whole (a file cut short, by a full disk for one, is removed). Nothing when the queue holds the
-// job or has printed it, or when the file is whole.
+// already given the job up (aborted, cancelled, stopped); for a file, why the PDF written under
+// its temporary name is not whole (cut short, by a full disk for one), which finish_print_file()
+// then removes. Nothing when the queue holds the job or has printed it, or when the file is whole.
 std::optional<QString> job_failure(const QPrinter& printer, int newest_before);
 
 // Tells the user in a message box owned by the frame that the document could not be printed on

@@ -176,8 +176,10 @@ std::string run_cupsd() {
     server.pid = fork();
     if (server.pid < 0) return "fork failed";
     if (server.pid == 0) {
-        // The server ends with the test, should the test end abruptly.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The server ends with the test, should the test end abruptly: by SIGKILL, which also
+        // ends a server that a test has stopped (SIGSTOP), where SIGTERM would wait, pending,
+        // for a SIGCONT that nobody sends any more.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const std::string log = dir + "/log/cupsd.out";
         freopen(log.c_str(), "w", stdout);
         freopen(log.c_str(), "a", stderr);
@@ -1158,6 +1160,32 @@ class CupsOverTcp {
     CupsOverTcp& operator=(const CupsOverTcp&) = delete;
 };
 
+// Prints a line through the layer's calls as a program does, the print dialog first: the result
+// of each call made (print_dialog, start_doc, start_page, end_page, end_doc), `before_document`
+// run once the dialog has closed and `before_end` before the document ends.
+std::vector<int> print_a_line(const std::function<void()>& before_document,
+                              const std::function<void()>& before_end) {
+    std::vector<int> results;
+    platform::PrintDialogRecord record;
+    record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
+    record.document_name = "VORA-KX.95 Document";
+    results.push_back(platform::print_dialog(record));
+    if (results.back() == 0) return results;
+    const platform::Surface dc = record.dc;
+    before_document();
+    results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
+    results.push_back(platform::start_page(dc));
+    platform::move_to(dc, 100, 100);
+    platform::line_to(dc, 2000, 2000);
+    results.push_back(platform::end_page(dc));
+    before_end();
+    results.push_back(platform::end_doc(dc));
+    platform::delete_dc(dc);
+    platform::release_device_handle(record.device_mode);
+    platform::release_device_handle(record.device_names);
+    return results;
+}
+
 // The moments at which the print server stops once the queue is chosen: in the dialog before the
 // Print button, after the dialog before the document starts, or after the pages before the
 // document is handed over.
@@ -1200,23 +1228,8 @@ void expect_server_told_as_not_answering(const std::function<void()>& stop,
         const PrintedJob job = print_through_dialog(
             QString::fromLatin1(QUEUE), 1,
             [&] {
-                platform::PrintDialogRecord record;
-                record.flags = platform::PRINT_RETURN_DC | platform::PRINT_NO_SELECTION;
-                record.document_name = "VORA-KX.95 Document";
-                results.push_back(platform::print_dialog(record));
-                if (results.back() == 0) return;
-                const platform::Surface dc = record.dc;
-                stop_at(Stop::before_the_document);
-                results.push_back(platform::start_doc(dc, "VORA-KX.95 Document"));
-                results.push_back(platform::start_page(dc));
-                platform::move_to(dc, 100, 100);
-                platform::line_to(dc, 2000, 2000);
-                results.push_back(platform::end_page(dc));
-                stop_at(Stop::before_its_end);
-                results.push_back(platform::end_doc(dc));
-                platform::delete_dc(dc);
-                platform::release_device_handle(record.device_mode);
-                platform::release_device_handle(record.device_names);
+                results = print_a_line([&] { stop_at(Stop::before_the_document); },
+                                       [&] { stop_at(Stop::before_its_end); });
             },
             [&] { stop_at(Stop::in_the_dialog); });
         const std::string resumed = resume();
@@ -1243,12 +1256,15 @@ TEST_F(PrintQt, AServerThatStopsAfterTheQueueIsChosenIsToldAsNotAnswering) {
 // the server is let go on after a minute and a half, so that the test ends, and fails.
 class StoppedServer {
   public:
-    StoppedServer() {
-        stopped_ = kill(cups().pid, SIGSTOP) == 0;
+    // Only a server that runs is stopped: kill() given no process (-1) would stop every process
+    // that the test may signal.
+    StoppedServer() : pid_(cups().pid) {
+        stopped_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0;
+        if (!stopped_) return;
         watch_ = std::thread([this] {
             std::unique_lock lock(mutex_);
             if (!done_.wait_for(lock, std::chrono::seconds(90), [this] { return resumed_; })) {
-                kill(cups().pid, SIGCONT);
+                kill(pid_, SIGCONT);
             }
         });
     }
@@ -1264,10 +1280,11 @@ class StoppedServer {
         }
         done_.notify_all();
         if (watch_.joinable()) watch_.join();
-        kill(cups().pid, SIGCONT);
+        if (stopped_) kill(pid_, SIGCONT);
     }
 
   private:
+    const pid_t pid_;
     bool stopped_ = false;
     bool resumed_ = false;
     std::mutex mutex_;
@@ -1306,6 +1323,65 @@ TEST_F(PrintQt, AServerThatHangsAfterTheQueueIsChosenIsToldAsNotAnswering) {
             bound.reset();
             return {};
         });
+}
+
+// A print server that takes connections and never answers: a socket that listens and accepts
+// nothing, so that each connection made to it waits in its backlog, where it can be counted.
+class SilentServer {
+  public:
+    explicit SilentServer(const fs::path& path) : path_(path.string()) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path_.size() >= sizeof address.sun_path) return;
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ >= 0 &&
+            (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+             listen(fd_, 16) != 0)) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    bool listening() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    // How many connections have been made to it since it was last asked.
+    int connections() {
+        int count = 0;
+        for (int fd; (fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count) close(fd);
+        return count;
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Once a file is chosen in the dialog, printing to it needs no print server: a server that then
+// stops answering is not even connected to, so that it cannot hold the end of a PDF that is
+// written whole.
+TEST_F(PrintQt, PrintingToAFileConnectsToNoPrintServerAfterTheDialog) {
+    open(QStringLiteral("pens_pages.vkm"));
+    SilentServer silent(folder / "silent.sock");
+    ASSERT_TRUE(silent.listening()) << std::strerror(errno);
+    const QString pdf = QString::fromStdString((folder / "plot.pdf").string());
+    std::vector<int> results;
+    int connections = -1;
+    const QStringList messages = print_to_file_past_the_dialog(pdf, [&] {
+        // Once the dialog has closed, libcups reaches the silent server.
+        results = print_a_line([&] { cupsSetServer(silent.path().c_str()); }, [] {});
+        connections = silent.connections();
+        cupsSetServer(nullptr);  // CUPS_SERVER again
+    });
+    EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(messages, QStringList{});
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(read_text(folder / "plot.pdf").starts_with("%PDF-"));
 }
 
 }  // namespace
