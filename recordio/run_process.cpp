@@ -95,6 +95,16 @@ void install_ending_handlers() {
     ::sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
 }
 
+// Whether the descriptor is ready for `events` at once (or holds an error that the read or
+// write will meet).
+bool ready_at_once(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    int n = 0;
+    while ((n = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return n != 0;  // ready, or a failure the read or write itself will meet
+}
+
 }  // namespace
 
 void prepare_run_process() {
@@ -106,14 +116,6 @@ void prepare_run_process() {
 
 int pending_ending_signal() {
     return pending_signal;
-}
-
-bool ready_at_once(int fd, short events) {
-    pollfd ready{fd, events, 0};
-    int n = 0;
-    while ((n = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
-    }
-    return n != 0;  // ready, or a failure the read or write itself will meet
 }
 
 bool console_input_ready() {

@@ -31,10 +31,6 @@ void prepare_run_process();
 // The ending signal that has arrived and not been acted on, or 0.
 int pending_ending_signal();
 
-// Whether the descriptor is ready for `events` at once (or holds an error that the read or write
-// will meet).
-bool ready_at_once(int fd, short events);
-
 // Whether standard input holds something to read (or its end, or an error) at once.
 bool console_input_ready();
 
